@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/chess_position.h"
+#include "engines/base_engine.h"
+#include "engines/cv_trio.h"
+#include "engines/engine_variables.h"
+#include "engines/engio.h"
+#include "engines/level.h"
+#include "engines/option.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+
+// One engine slot (engine 1 or 2): owns the engine process, its settings,
+// the protocol driver and the two threads of a loaded engine (the reader of
+// the engine's output and the driver that forwards it to the manager). The
+// life-cycle operations and the forwarders are called from one thread (the
+// manager's); the settings may also be read from another thread through
+// copy_enginevariables and get_options. Every forwarder is harmless when no
+// engine is loaded.
+class GuiEngine {
+public:
+    GuiEngine();
+    // Unloads a loaded engine (quit, both threads joined).
+    virtual ~GuiEngine();
+    GuiEngine(const GuiEngine&) = delete;
+    GuiEngine& operator=(const GuiEngine&) = delete;
+
+    // Starts the executable at path as engine number (1 or 2), finds out its
+    // protocol (0 autodetect, 1 UCI, 2 xboard version 1, 3 xboard version 2)
+    // and starts the matching driver, whose lines go to the manager queue.
+    // An engine already loaded is unloaded first. Number 0 only records the
+    // path. A failed start leaves a driver whose engine is not running.
+    // Throws std::logic_error for a protocol code outside 0..3.
+    void load(int number, const std::string& path, int protocol, CVTrio manager_queue);
+    // Stops and quits the engine, joins both threads, deletes the driver.
+    void unload_engine();
+    // Unloads and loads again with the arguments of the last load, keeping
+    // the token last set, and starts a new game.
+    void reload_engine();
+
+    // Forwarded to the driver: without one they do nothing or give the
+    // default (false, 0, empty, a default Level, 1 move to go).
+    void set_ponder(bool on);
+    void new_game();
+    void set_position(const ChessPosition& position);
+    void go();
+    void go_infinite();
+    void stop();
+    bool is_uci() const;
+    void set_number(int number);
+    void set_logstream(std::ostream* log);
+    void set_white(bool white);
+    void reset_clock();
+    void start_clock();
+    void move_and_stop_clock(std::uint64_t stamp);
+    void set_moves_made(std::uint32_t moves);
+    void set_level(Level level);
+    // The number that marks this engine's lines to the manager; a reload
+    // keeps it.
+    void set_token(const std::uint64_t& token);
+    // Takes the identity and option values from ev and sends the options.
+    void set_enginevariables(const EngineVariables& ev);
+    // Stores the options and sends them to the engine.
+    void set_options(const std::map<std::string, Option>& options);
+    bool engine_running() const;
+    bool engine_crashed() const;
+    bool is_white() const;
+    // A copy of the engine's options; empty without an engine. Any thread.
+    std::map<std::string, Option> get_options() const;
+    // The owner's settings record, for the loading thread only. Throws
+    // std::logic_error when no engine is loaded.
+    EngineVariables& get_enginevariables();
+    // A copy of the settings record, safe from any thread.
+    EngineVariables copy_enginevariables() const;
+    Level get_level() const;
+    int get_number() const;
+    std::int64_t get_time_left() const;
+    std::uint64_t get_move_time() const;
+    int get_increment() const;
+    std::uint64_t get_opponent_time() const;
+    int get_opponent_increment() const;
+    std::uint32_t get_moves_to_go() const;
+    std::string get_idname() const;
+    std::string get_player_name() const;
+    std::string get_elo() const;
+    bool is_running() const;
+
+    // These work on the owner's own record and need no driver.
+    // Switches the engine's log file ("engine<number>.log") on or off.
+    void set_debug(bool on);
+    void set_opponent_time(std::uint64_t ms);
+    std::uint64_t peek_opponent_time() const;
+    // 0 idle, 2 thinking, 3 pondering.
+    int get_state() const;
+    // False when an xboard engine asked to be restarted between games.
+    bool get_reuse() const;
+
+private:
+    void start(int number, const std::string& path, int protocol, CVTrio manager_queue, std::uint64_t token);
+    void stop_threads(bool reset_flags);
+    void empty_handshake_queue();
+
+    Engio m_engio;
+    EngineVariables m_ev;
+    std::unique_ptr<BaseEngine> m_peng;
+    std::mutex m_mtx;
+    std::condition_variable m_cv;
+    std::deque<std::string> m_queue;
+    CVTrio m_cvt;
+    CVTrio m_manager_cvt;
+    int m_protocol;
+    std::string m_filename;
+    int m_number;
+    std::uint64_t m_token;
+    // Guards m_ev's settings (names, options, level, colour) and the driver
+    // pointer between the thread that drives the engine and threads that
+    // copy the settings.
+    mutable std::mutex m_settings_mutex;
+    std::thread m_reader;
+    std::thread m_driver;
+};
