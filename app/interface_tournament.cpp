@@ -14,9 +14,9 @@
 #include "gui/confirmation.h"
 #include "gui/tournament_list.h"
 #include "manager/tournament_claim.h"
-#include "manager/tournament_load_error.h"
-#include "manager/tournament_lock.h"
-#include "manager/tournament_save_error.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_lock.h"
+#include "tournament/tournament_save_error.h"
 
 #include <gtkmm/messagedialog.h>
 

@@ -5,8 +5,8 @@
 #include "manager/telluser_line.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
-#include "manager/tournament_opening.h"
 #include "manager/unsaved_tournament_text.h"
+#include "tournament/tournament_opening.h"
 
 #include <chrono>
 #include <iostream>

@@ -3,8 +3,8 @@
 #include "engines/log_line.h"
 #include "manager/command_words.h"
 #include "manager/engine_game.h"
-#include "manager/tournament_opening.h"
 #include "manager/unsaved_tournament_text.h"
+#include "tournament/tournament_opening.h"
 
 #include <exception>
 #include <iostream>

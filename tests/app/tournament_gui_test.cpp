@@ -5,13 +5,13 @@
 
 #include "app/saved_tournaments.h"
 #include "gui/delete_selection.h"
-#include "manager/tournament.h"
-#include "manager/tournament_lock.h"
 #include "tests/gui/dialog_test_support.h"
 #include "tests/gui/widget_test_support.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/start_position.h"
 #include "tests/support/test_time.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_lock.h"
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>

@@ -2,9 +2,9 @@
 // game against a human, positions changed under a thinking engine, commands
 // refused during a tournament game, tournament files that cannot be read or
 // written, and books that cannot be opened.
-#include "manager/tournament_lock.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/session_tokens.h"
+#include "tournament/tournament_lock.h"
 
 #include <gtest/gtest.h>
 

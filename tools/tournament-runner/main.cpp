@@ -21,11 +21,11 @@
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
 // stopped before its end; 2 for a wrong command line.
-#include "manager/tournament.h"
 #include "manager/tournament_claim.h"
-#include "manager/tournament_load_error.h"
-#include "manager/tournament_lock.h"
 #include "manager/tournament_manager.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_lock.h"
 
 #include <exception>
 #include <functional>

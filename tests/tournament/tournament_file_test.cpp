@@ -1,6 +1,6 @@
-#include "tests/manager/tournament_fixture.h"
+#include "tests/tournament/tournament_fixture.h"
 
-#include "manager/tournament_lock.h"
+#include "tournament/tournament_lock.h"
 
 #include <filesystem>
 #include <stdexcept>

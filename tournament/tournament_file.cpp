@@ -1,8 +1,8 @@
-#include "manager/tournament.h"
+#include "tournament/tournament.h"
 
 #include "engines/file_replacement.h"
-#include "manager/tournament_load_error.h"
-#include "manager/tournament_save_error.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_save_error.h"
 
 #include <algorithm>
 #include <cerrno>

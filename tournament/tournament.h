@@ -2,9 +2,9 @@
 
 #include "engines/home_dir.h"
 #include "engines/level.h"
-#include "manager/tournament_game.h"
-#include "manager/tournament_participant.h"
-#include "manager/tournament_type.h"
+#include "tournament/tournament_game.h"
+#include "tournament/tournament_participant.h"
+#include "tournament/tournament_type.h"
 
 #include <cstdint>
 #include <mutex>

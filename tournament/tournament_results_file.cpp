@@ -1,4 +1,4 @@
-#include "manager/tournament_results_file.h"
+#include "tournament/tournament_results_file.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,5 +1,5 @@
-#include "manager/tournament_save_error.h"
-#include "tests/manager/tournament_fixture.h"
+#include "tests/tournament/tournament_fixture.h"
+#include "tournament/tournament_save_error.h"
 
 #include <chrono>
 #include <csignal>
