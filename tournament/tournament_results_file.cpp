@@ -27,7 +27,7 @@ void load_tournament_with_results(Tournament& tournament, const std::string& nam
 {
     tournament.load(name);
     const std::string event = tournament.get_event();
-    if (event == name) {
+    if (event == Tournament::trimmed_name(name)) {
         return;
     }
     try {
