@@ -24,8 +24,8 @@
 #include "gui/game_list.h"
 #include "gui/pgn_view.h"
 #include "manager/gui_manager.h"
-#include "manager/tournament.h"
 #include "manager/window_inbox.h"
+#include "tournament/tournament.h"
 
 #include <gtkmm/actiongroup.h>
 #include <gtkmm/aspectframe.h>

@@ -12,7 +12,7 @@
 #include "gui/time_control_panel.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
-#include "manager/tournament_lock.h"
+#include "tournament/tournament_lock.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/dialog.h>

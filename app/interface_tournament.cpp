@@ -14,9 +14,9 @@
 #include "gui/confirmation.h"
 #include "gui/tournament_list.h"
 #include "manager/tournament_claim.h"
-#include "manager/tournament_load_error.h"
-#include "manager/tournament_lock.h"
-#include "manager/tournament_save_error.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_lock.h"
+#include "tournament/tournament_save_error.h"
 
 #include <gtkmm/messagedialog.h>
 
@@ -117,7 +117,14 @@ void Interface::on_menu_tounament_new()
 bool Interface::store_tournament(TournamentDialog& dialog)
 {
     // Blanks at either end name no file: every reader of a name drops them.
-    const std::string event = Tournament::trimmed_name(dialog.get_event());
+    std::string event;
+    try {
+        event = m_tournament.saved_name(dialog.get_event());
+    } catch (const TournamentLoadError& refusal) {
+        run_message_box(*this, "Tournament not saved",
+                        "The event \"" + dialog.get_event() + "\" cannot be used: " + refusal.reason() + ".");
+        return false;
+    }
     if (!Tournament::is_valid_event_name(event)) {
         run_message_box(*this, "Tournament not saved",
                         "The event names the tournament's files: it must not be empty, hold \"/\" or begin with "

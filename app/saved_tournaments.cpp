@@ -1,7 +1,7 @@
 #include "app/saved_tournaments.h"
 
 #include "engines/home_dir.h"
-#include "manager/tournament.h"
+#include "tournament/tournament.h"
 
 #include <cctype>
 #include <exception>

@@ -4,7 +4,7 @@
 #include "engines/level.h"
 #include "gui/participants_panel.h"
 #include "gui/time_control_panel.h"
-#include "manager/tournament.h"
+#include "tournament/tournament.h"
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -117,36 +118,6 @@ void remove_keeping_reason(const std::string& name)
 // Far more links than any real chain; a loop of links stops here.
 constexpr int max_links_followed = 40;
 
-// write_temporary_beside, the file's lock then still held by the descriptor
-// returned in holder (-1 when it failed), which the caller closes.
-FileReplacement write_held_temporary(const std::string& path, const std::string& text, std::string& temporary,
-                                     int& holder)
-{
-    holder = -1;
-    std::string name;
-    int fd = create_temporary(directory_of(path), name);
-    if (fd < 0) {
-        return FileReplacement::open_failed;
-    }
-    const int held = ::dup(fd);
-    const std::optional<mode_t> kept_mode = replaced_mode(path);
-    bool written = held >= 0 && (!kept_mode || ::fchmod(fd, *kept_mode) == 0) && write_all(fd, text) &&
-                   ::fsync(fd) == 0;
-    bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        remove_keeping_reason(name);
-        const int reason = errno;
-        if (held >= 0) {
-            ::close(held);
-        }
-        errno = reason;
-        return FileReplacement::write_failed;
-    }
-    temporary = name;
-    holder = held;
-    return FileReplacement::done;
-}
-
 }
 
 std::string replacement_target(const std::string& path)
@@ -167,34 +138,44 @@ std::string replacement_target(const std::string& path)
     return target.string();
 }
 
-FileReplacement write_temporary_beside(const std::string& path, const std::string& text, std::string& temporary)
+FileReplacement write_temporary_beside(const std::string& path, const std::string& text, std::string& temporary,
+                                       TemporaryFileLock& lock)
 {
-    int holder = -1;
-    const FileReplacement outcome = write_held_temporary(path, text, temporary, holder);
-    if (holder >= 0) {
-        ::close(holder);
+    lock.release();
+    std::string name;
+    int fd = create_temporary(directory_of(path), name);
+    if (fd < 0) {
+        return FileReplacement::open_failed;
     }
-    return outcome;
+    // A duplicate of the descriptor keeps the lock once fd is closed.
+    TemporaryFileLock held(::dup(fd));
+    const std::optional<mode_t> kept_mode = replaced_mode(path);
+    bool written = held.held() && (!kept_mode || ::fchmod(fd, *kept_mode) == 0) && write_all(fd, text) &&
+                   ::fsync(fd) == 0;
+    bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        remove_keeping_reason(name);
+        return FileReplacement::write_failed;
+    }
+    temporary = name;
+    lock = std::move(held);
+    return FileReplacement::done;
 }
 
 FileReplacement replace_file(const std::string& path, const std::string& text)
 {
     const std::string target = replacement_target(path);
     std::string temporary;
-    int holder = -1;
-    FileReplacement outcome = write_held_temporary(target, text, temporary, holder);
+    TemporaryFileLock lock;
+    FileReplacement outcome = write_temporary_beside(target, text, temporary, lock);
     if (outcome != FileReplacement::done) {
         return outcome;
     }
-    // Held until it has its final name, so that no other program takes it
-    // for a left-over meanwhile.
+    // The lock goes at the return, once the file has its final name.
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         remove_keeping_reason(temporary);
         outcome = FileReplacement::write_failed;
     }
-    const int reason = errno;
-    ::close(holder);
-    errno = reason;
     return outcome;
 }
 
@@ -207,14 +188,19 @@ void remove_left_over_temporaries(const std::string& directory)
             continue;
         }
         const std::string name = entry->path().string();
-        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Only files are opened, and without waiting: opening a FIFO of such
+        // a name (or one put in a file's place meanwhile) waits for a writer.
+        struct stat named {};
+        if (::lstat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+            continue;
+        }
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             continue;
         }
         // A writer holds its file locked until it is renamed; a file that
         // can be locked has none. It goes only while it is the file locked.
         struct stat opened {};
-        struct stat named {};
         if (lock_whole_file(fd, F_RDLCK) && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
             ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
             ::unlink(name.c_str());

@@ -102,12 +102,12 @@ int create_unique_beside(const std::string& target, std::string& path)
     throw std::runtime_error("InstalledEngines::write_engines_cfg()   " + fault);
 }
 
-// Writes text to a fresh file beside target and returns its path; every
-// write, the sync and the close are checked.
-std::string write_temporary(const std::string& target, const std::string& text)
+// Writes text to a fresh file beside target and returns its path, held with
+// lock; every write, the sync and the close are checked.
+std::string write_temporary(const std::string& target, const std::string& text, TemporaryFileLock& lock)
 {
     std::string path;
-    switch (write_temporary_beside(target, text, path)) {
+    switch (write_temporary_beside(target, text, path, lock)) {
     case FileReplacement::done:
         return path;
     case FileReplacement::open_failed:
@@ -247,7 +247,9 @@ void InstalledEngines::write_engines_cfg() const
     }
     // A link to a file kept elsewhere stays a link: the file it leads to is replaced.
     const std::string target = replacement_target(m_cfg);
-    std::string temporary = write_temporary(target, cfg_text());
+    // Held until the rename, so that no program takes the file for a left-over.
+    TemporaryFileLock lock;
+    std::string temporary = write_temporary(target, cfg_text(), lock);
     if (has_previous) {
         try {
             keep_backup(m_cfg, m_cfg_backup);

@@ -34,6 +34,15 @@ std::string CommandWords::rest()
 
 std::string CommandWords::trimmed_rest() { return trim(rest()); }
 
+std::string CommandWords::argument()
+{
+    std::string text = rest();
+    if (!text.empty() && text.front() == ' ') {
+        text.erase(0, 1);
+    }
+    return text;
+}
+
 std::string CommandWords::trim(const std::string& text)
 {
     const char* blanks = " \t\r\n";

@@ -16,11 +16,11 @@
 #include "manager/gui_manager_mode.h"
 #include "manager/line_queue.h"
 #include "manager/manager.h"
-#include "manager/tournament.h"
-#include "manager/tournament_lock.h"
 #include "manager/tournament_manager.h"
 #include "manager/tournament_record.h"
 #include "manager/window_inbox.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_lock.h"
 
 #include <cstdint>
 #include <fstream>

@@ -5,8 +5,9 @@
 #include "manager/telluser_line.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
-#include "manager/tournament_opening.h"
 #include "manager/unsaved_tournament_text.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_opening.h"
 
 #include <chrono>
 #include <iostream>
@@ -56,7 +57,7 @@ void GuiManager::process_command_from_interface(std::string line)
     } else if (word == "start_tournament") {
         command_start_tournament();
     } else if (word == "load_tournament") {
-        command_load_tournament(Tournament::trimmed_name(words.rest()));
+        command_load_tournament(words.argument());
     } else if (word == "level") {
         command_level(words.rest());
     } else if (word == "usermove") {
@@ -507,7 +508,8 @@ void GuiManager::command_load_tournament(const std::string& name)
     try {
         load_tournament_with_suite(m_tournament, m_openings, name);
     } catch (const std::exception& error) {
-        std::cerr << error.what() << std::endl;
+        const auto* unreadable = dynamic_cast<const TournamentLoadError*>(&error);
+        std::cerr << error.what() << (unreadable ? ": " + unreadable->reason() : "") << std::endl;
         send("telluser Tournament_doesn't_exist");
     }
 }

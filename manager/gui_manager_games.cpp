@@ -5,8 +5,8 @@
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/tournament_game_start.h"
-#include "manager/tournament_save_error.h"
 #include "manager/unsaved_tournament_text.h"
+#include "tournament/tournament_save_error.h"
 
 #include <algorithm>
 #include <exception>

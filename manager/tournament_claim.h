@@ -1,7 +1,7 @@
 #pragma once
 
-#include "manager/tournament.h"
-#include "manager/tournament_lock.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_lock.h"
 
 #include <string>
 

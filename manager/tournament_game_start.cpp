@@ -1,7 +1,7 @@
 #include "manager/tournament_game_start.h"
 
 #include "manager/engine_game.h"
-#include "manager/tournament_opening.h"
+#include "tournament/tournament_opening.h"
 
 TournamentOpening begin_tournament_game(GuiEngine& engine1, GuiEngine& engine2, std::ostream* log, const Level& level,
                                         GuiBook& suite, ChessPosition& position, const TournamentGame& game,

@@ -5,8 +5,8 @@
 #include "engines/gui_engine.h"
 #include "engines/level.h"
 #include "game/gui_book.h"
-#include "manager/tournament.h"
-#include "manager/tournament_game.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_game.h"
 
 #include <ostream>
 #include <string>

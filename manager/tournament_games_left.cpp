@@ -1,7 +1,7 @@
 #include "manager/tournament_games_left.h"
 
 #include "manager/tournament_record.h"
-#include "manager/tournament_results_file.h"
+#include "tournament/tournament_results_file.h"
 
 void read_tournament_to_play(Tournament& tournament, const std::string& name)
 {

@@ -3,8 +3,8 @@
 #include "engines/log_line.h"
 #include "manager/command_words.h"
 #include "manager/engine_game.h"
-#include "manager/tournament_opening.h"
 #include "manager/unsaved_tournament_text.h"
+#include "tournament/tournament_opening.h"
 
 #include <exception>
 #include <iostream>
@@ -77,7 +77,13 @@ void TournamentManager::process_command_from_interface(const std::string& line)
             stop_run();
             return;
         }
-        TournamentRecord::score_game_appended(m_tournament);
+        const bool scored = TournamentRecord::score_game_appended(m_tournament);
+        // With no game left to play, the file is written back only for the
+        // game just scored: a program writes no tournament it has not changed.
+        if (m_tournament.is_finished() && !scored) {
+            stop_run();
+            return;
+        }
         // Saved before the first game, the file records the length of the
         // PGN file that the games go to, so that a game appended there but
         // left unscored is scored from there on resuming, never played twice.
@@ -93,7 +99,7 @@ void TournamentManager::process_command_from_interface(const std::string& line)
         start_tournament_game();
     } else if (word == "load_tournament") {
         try {
-            load_tournament(words.trimmed_rest());
+            load_tournament(words.argument());
         } catch (const std::exception& error) {
             std::cerr << error.what() << std::endl;
         }

@@ -10,9 +10,9 @@
 #include "game/gui_book.h"
 #include "manager/line_queue.h"
 #include "manager/manager.h"
-#include "manager/tournament.h"
 #include "manager/tournament_game_start.h"
 #include "manager/tournament_record.h"
+#include "tournament/tournament.h"
 
 #include <cstdint>
 #include <fstream>

@@ -4,9 +4,9 @@
 #include "core/move.h"
 #include "engines/gui_engine.h"
 #include "game/chess_game.h"
-#include "manager/tournament.h"
-#include "manager/tournament_game.h"
 #include "manager/tournament_game_start.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_game.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "manager/unsaved_tournament_text.h"
 
-#include "manager/tournament_save_error.h"
+#include "tournament/tournament_save_error.h"
 
 std::string unstarted_run_text(const std::exception& save_error)
 {

@@ -3,9 +3,9 @@
 #include "gui/installed_list.h"
 #include "gui/option_button.h"
 #include "gui/options_dialog.h"
-#include "manager/tournament.h"
 #include "tests/gui/widget_test_support.h"
 #include "tests/support/peer_programs.h"
+#include "tournament/tournament.h"
 
 #include <gtkmm/entry.h>
 #include <gtkmm/grid.h>

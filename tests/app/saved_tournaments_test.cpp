@@ -1,6 +1,6 @@
 #include "app/saved_tournaments.h"
-#include "manager/tournament.h"
 #include "tests/engines/temp_working_dir.h"
+#include "tournament/tournament.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 
 #include "app/saved_tournaments.h"
 #include "gui/delete_selection.h"
-#include "manager/tournament.h"
-#include "manager/tournament_lock.h"
 #include "tests/gui/dialog_test_support.h"
 #include "tests/gui/widget_test_support.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/start_position.h"
 #include "tests/support/test_time.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_lock.h"
 
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/entry.h>
@@ -22,6 +22,7 @@
 #include <gtkmm/spinbutton.h>
 #include <gtkmm/treeview.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -633,6 +634,32 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
     EXPECT_NE(saved_results("Done"), Names{"*"});
 }
 
+// A tournament loaded after another is what loading it alone gives, in the
+// window and in its manager, which plays it: nothing of the first stays,
+// such as its iterations where the second file has no "iterations" line.
+TEST_F(TournamentTest, ATournamentLoadedAfterAnotherIsReadAfresh)
+{
+    save_held_tournament("Four", false, 4);
+    save_held_tournament("Two", false, 2);
+    std::string two = read_file("tournaments/Two.trn");
+    std::ofstream("tournaments/Two.trn") << two.erase(two.find("iterations 2\n"), 13);
+    load_dialog("Four", 2);
+    std::string finished;
+    answer_message(finished);
+    load_dialog("Two", 2);
+    EXPECT_EQ(sent("load_tournament Two"), 1u);
+    Tournament fresh;
+    fresh.load("Two");
+    EXPECT_EQ(probe->tournament().get_iterations(), fresh.get_iterations());
+    EXPECT_EQ(probe->tournament().get_games().size(), 2u);
+    activate("Tournament");
+    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 30000));
+    EXPECT_EQ(finished, "tournament finished");
+    const Names results = saved_results("Two");
+    EXPECT_EQ(std::count(results.begin(), results.end(), "*"), 0);
+    EXPECT_EQ(saved_results("Four"), Names(4, "*"));
+}
+
 // Another program plays the tournament: New under its name, Edit, Reset
 // (OK on it unchanged) and DELETE are refused in words and write nothing.
 // Once it has stopped, the change is made, and the window, which held the
@@ -803,6 +830,11 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     std::ofstream("tournaments/bad.trn") << "iterations many\n";
     std::ofstream("tournaments/cut.trn") << "version 1.15\nparticipant One\nparticipant Two\n"
                                             "game       1   round=1   opening=0  pairing=1-2   result=";
+    // Cut in its header; and saved under a name that ends in a blank beside
+    // the file without it.
+    std::ofstream("tournaments/header.trn") << "version 1.15\nevent header\nsite  ?\nlevel fixed_depth 1\n"
+                                               "type match\niterations 4";
+    std::filesystem::copy_file("tournaments/Iter.trn", "tournaments/Iter .trn");
     for (const char* other : {"Iter.trn~", "Iter.TRN", "Iter.txt"})
         std::ofstream("tournaments/" + std::string(other)) << "\n";
     const struct {
@@ -815,6 +847,12 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         {"bad", 2, "Tournament not loaded"},
         {"cut", 2, "Tournament not loaded",
          "The tournament \"cut\" cannot be read: its last line, a game, has no line end: the file is cut short."},
+        {"header", 2, "Tournament not loaded",
+         "The tournament \"header\" cannot be read: it has no \"participant\" line, which every tournament has: the "
+         "file is cut short or damaged."},
+        {"Iter ", 2, "Tournament not loaded",
+         "The tournament \"Iter \" cannot be read: its file \"Iter .trn\" has a name that begins or ends with a "
+         "blank or tab, which no tournament's name does: rename the file to use it."},
         {"", 0, "No tournament deleted"},
         {"Blocked", 0, "Tournament not deleted"},
     };
@@ -826,19 +864,21 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         answer_message(shown, &why);
         if (c.response == 0 && !c.name.empty())
             answer_dialog("Delete tournament", [](Gtk::Dialog& box) { box.response(Gtk::RESPONSE_YES); });
-        load_dialog(c.name, c.response, &listed);
+        load_dialog(c.name, c.response, &listed, c.name == "Iter " ? "load_list_with_a_blank_ended_name" : "");
         EXPECT_EQ(shown, c.shown) << c.name;
         if (*c.why) {
             EXPECT_EQ(why, c.why) << c.name;
         }
         EXPECT_EQ(listed, saved_tournament_names("tournaments/"));
-        EXPECT_EQ(listed.size(), 5u);
+        EXPECT_EQ(listed.size(), 7u);
         EXPECT_EQ(probe->event(), event);
         EXPECT_EQ(probe->tournament().get_event(), kept);
         EXPECT_FALSE(probe->action("StartThinking")->is_sensitive());
     }
     EXPECT_TRUE(exists("Iter") && exists("bad") && exists("cut") && exists("Blocked"));
-    EXPECT_EQ(count(log(), "load_tournament bad") + count(log(), "load_tournament cut"), 0u);
+    EXPECT_EQ(count(log(), "load_tournament bad") + count(log(), "load_tournament cut") +
+                  count(log(), "load_tournament header") + count(log(), "load_tournament Iter "),
+              0u);
 }
 
 }

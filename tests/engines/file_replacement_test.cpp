@@ -2,15 +2,19 @@
 #include "engines/installed_engines.h"
 
 #include "tests/engines/temp_working_dir.h"
+#include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +133,48 @@ TEST(LeftOverTemporaries, GoUnlessAProgramHoldsThem)
     ::close(held);
     remove_left_over_temporaries("./");
     EXPECT_FALSE(fs::exists(".save.tmpHeld00"));
+}
+
+// A file written beside another for its caller (as engines.cfg is) stays
+// held until the caller lets go, after renaming it: meanwhile no clean-up
+// takes it for a left-over.
+TEST(LeftOverTemporaries, AWrittenTemporaryIsHeldUntilItsWriterLetsGo)
+{
+    TempWorkingDir dir;
+    std::string temporary;
+    TemporaryFileLock lock;
+    ASSERT_EQ(write_temporary_beside("./a.cfg", "text", temporary, lock), FileReplacement::done);
+    remove_left_over_temporaries("./");
+    EXPECT_TRUE(fs::exists(temporary));
+    lock.release();
+    remove_left_over_temporaries("./");
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+// A FIFO of a temporary file's name is no file of a save: it stays, and the
+// clean-up does not wait for a writer to open it.
+TEST(LeftOverTemporaries, AFifoOfTheirNameStaysAndIsNotWaitedFor)
+{
+    TempWorkingDir dir;
+    ASSERT_EQ(::mkfifo(".save.tmpFIFO00", 0600), 0);
+    std::atomic<bool> done = false;
+    std::thread cleanup([&done] {
+        remove_left_over_temporaries("./");
+        done = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(std::chrono::seconds(5));
+    while (!done && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool waited = !done;
+    // A writer lets a clean-up that waits for one go on.
+    while (!done) {
+        if (const int fd = ::open(".save.tmpFIFO00", O_WRONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0)
+            ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    cleanup.join();
+    EXPECT_FALSE(waited) << "the clean-up waited for a writer of the FIFO";
+    EXPECT_TRUE(fs::is_fifo(".save.tmpFIFO00"));
 }
 
 }

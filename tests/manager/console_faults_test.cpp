@@ -2,15 +2,16 @@
 // game against a human, positions changed under a thinking engine, commands
 // refused during a tournament game, tournament files that cannot be read or
 // written, and books that cannot be opened.
-#include "manager/tournament_lock.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/session_tokens.h"
+#include "tournament/tournament_lock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace torvane_test {
@@ -215,16 +216,55 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
                                .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1}}});
     const std::string cut = console.read_file("tournaments/Cut.trn");
     console.write_file("tournaments/Cut.trn", cut.substr(0, cut.rfind("result=") + 7));
-    const std::string before = console.read_file("tournaments/Broken.trn") + console.read_file("tournaments/Cut.trn");
-    for (const std::string name : {"Broken", "Cut", "Missing"}) {
+    // Cut in its header, after "iterations 1" or "version 1.15": no
+    // participants, or not even an event, and nothing to play.
+    console.write_file("tournaments/Header.trn", cut.substr(0, cut.find("iterations 1") + 12));
+    console.write_file("tournaments/Version.trn", cut.substr(0, cut.find("version 1.15") + 12));
+    // Saved under a name that ends in a blank, beside a whole file without it.
+    write_tournament(console, {.event = "Whole", .level = "fixed_depth 1", .participants = {"W", "W"},
+                               .games = {{"1", 1, 1, 2}}});
+    console.write_file("tournaments/Whole .trn", console.read_file("tournaments/Whole.trn"));
+    const auto folder = [&console] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(console.dir() + "/tournaments"))
+            files[entry.path().filename().string()] = console.read_file("tournaments/" + entry.path().filename().string());
+        return files;
+    };
+    const std::map<std::string, std::string> before = folder();
+    for (const std::string name : {"Broken", "Cut", "Missing", "Header", "Version", "Whole "}) {
         console.send("0 load_tournament " + name);
         console.send("0 start_tournament");
         EXPECT_EQ(console.lines_until("tournament_finished"),
                   (Lines{"telluser Tournament_doesn't_exist", none_loaded, "tournament_finished"}))
             << name;
     }
-    EXPECT_EQ(console.read_file("tournaments/Broken.trn") + console.read_file("tournaments/Cut.trn"), before);
+    EXPECT_EQ(folder(), before);
     EXPECT_TRUE(console.children().empty());
+}
+
+// A tournament loaded after another is read as a fresh console reads it:
+// nothing of the first stays, such as its iterations where the second file
+// has no "iterations" line.
+TEST(ConsoleFaults, ATournamentLoadedAfterAnotherIsReadAfresh)
+{
+    ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MOVES", "d2c4"}});
+    write_engines_cfg(console,
+                      {{"W", ConsoleSession::fake_engine(), "uci"}, {"B", ConsoleSession::fake_engine(), "uci"}});
+    console.write_file("suite.epd", "4k3/8/8/3n4/8/8/3N4/4K3 w - -\n");
+    TournamentFile tournament{.event = "A", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
+                              .participants = {"W", "B"}};
+    for (const char* round : {"1", "2", "3", "4"})
+        tournament.games.push_back({round, 1, 1, 2});
+    write_tournament(console, tournament);
+    std::string text = console.read_file("tournaments/A.trn");
+    console.write_file("tournaments/A.trn", text.replace(text.find("iterations 1"), 12, "iterations 4"));
+    tournament.event = "B";
+    tournament.games.resize(2);
+    write_tournament(console, tournament);
+    text = console.read_file("tournaments/B.trn");
+    console.write_file("tournaments/B.trn", text.erase(text.find("iterations 1\n"), 13));
+    console.send("0 load_tournament A");
+    EXPECT_EQ(result_lines(play_tournament(console, "B")), Lines(2, "1/2-1/2 {Draw by insufficient material}"));
 }
 
 // A tournament that another program plays (here the test) is not played:

@@ -18,6 +18,7 @@
 #include <future>
 #include <map>
 #include <regex>
+#include <sys/stat.h>
 #include <thread>
 
 namespace torvane_test {
@@ -251,10 +252,34 @@ void fools_mate(const RunnerDir& dir, const std::string& event, const std::strin
                      file_name);
 }
 
+// Every file of the directory but the runner's output, by its path, with
+// what it holds.
+std::map<std::string, std::string> files_of(const RunnerDir& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+        const std::string path = entry.path().string().substr(dir.path().size() + 1);
+        if (path.rfind(".runner-", 0) != 0) {
+            files[path] = entry.is_regular_file() ? dir.read(path) : "";
+        }
+    }
+    return files;
+}
+
+// Cuts the file of the tournament saved as name at the end of the first
+// occurrence of text.
+void cut_after(const RunnerDir& dir, const std::string& name, const std::string& text)
+{
+    const std::string trn = "tournaments/" + name + ".trn";
+    std::filesystem::resize_file(dir.path() + "/" + trn, dir.read(trn).find(text) + text.size());
+}
+
 // A tournament that cannot be read, an engine that is not installed, a PGN
 // file that cannot be appended to, and a result that cannot be saved: the
 // run reports, stops and says so in its exit status; a game is never
-// recorded as played without its PGN.
+// recorded as played without its PGN. A file that cannot be read, or has
+// nothing to play, leaves every file as it was: it is not written back, and
+// no file is made under another name.
 TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun)
 {
     const struct {
@@ -263,6 +288,9 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         std::string error;
         // What else the files hold afterwards; checked when given.
         std::function<void(const RunnerDir&)> check;
+        // Whether the directory holds the same files afterwards.
+        bool untouched = false;
+        int status = 1;
     } cases[] = {
         {"Nowhere", [](const RunnerDir&) {}, "Nowhere.trn doesn't exist!", nullptr},
         // Cut short in its last game line: game 2 would count as played.
@@ -280,10 +308,13 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              write_engines_cfg(dir.path(), {});
          },
          "loading W failed", nullptr},
+        // The FIFO, named like a temporary file, must not stop the save
+        // before the first game.
         {"Blocked",
          [&](const RunnerDir& dir) {
              fools_mate(dir, "Blocked", "");
              std::filesystem::create_directories(dir.path() + "/Blocked.pgn");
+             ASSERT_EQ(::mkfifo((dir.path() + "/tournaments/.save.tmpFIFO00").c_str(), 0600), 0);
          },
          "appending the game to Blocked.pgn failed: is a directory", nullptr},
         // Cut at the line end before its last game, or inside the word "game".
@@ -323,13 +354,48 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "TournamentManager: The tournament file ./tournaments/Saved Elsewhere.trn could not be written: is a "
          "directory. The tournament has not started: no game was played.",
          [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Saved Elsewhere.pgn")); }},
+        // Cut in its header: after "iterations 1", or after "version 1.15";
+        // or zeroed from its middle on.
+        {"Header", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Header", "");
+             cut_after(dir, "Header", "iterations 1");
+         }, "cannot be read: it has no \"participant\" line, which every tournament has", nullptr, true},
+        {"Version", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Version", "");
+             cut_after(dir, "Version", "version 1.15");
+         }, "cannot be read: it has no \"event\" line, which every tournament has", nullptr, true},
+        {"Zeroed", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Zeroed", "");
+             const std::string text = dir.read("tournaments/Zeroed.trn");
+             std::ofstream(dir.path() + "/tournaments/Zeroed.trn")
+                 << text.substr(0, 40) << std::string(text.size() - 40, '\0');
+         }, "cannot be read: it holds NUL bytes: the file is damaged", nullptr, true},
+        // An event that ends in a blank, and a name given with one, which a
+        // file of that very name holds beside the one without it.
+        {"Blank", [&](const RunnerDir& dir) { fools_mate(dir, "Blank ", "Blank"); },
+         "the event name \"Blank \" can't name a file", nullptr, true},
+        {"Foo ", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Foo", "");
+             fools_mate(dir, "Foo", "Foo ");
+         }, "cannot be read: its file \"Foo .trn\" has a name that begins or ends with a blank", nullptr, true},
+        // Nothing left to play: nothing is written.
+        {"Finished", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Finished", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
+         }, "", nullptr, true, 0},
     };
     for (const auto& test : cases) {
         RunnerDir dir;
         test.set_up(dir);
         const std::string trn_before = dir.read("tournaments/" + test.name + ".trn");
+        const std::map<std::string, std::string> files_before = files_of(dir);
         const RunnerDir::Run run = dir.run(test.name);
-        EXPECT_EQ(run.status, 1) << test.name;
+        EXPECT_EQ(run.status, test.status) << test.name;
+        if (test.untouched) {
+            // But for the tournament's own lock file, which stays behind.
+            std::map<std::string, std::string> files_after = files_of(dir);
+            files_after.erase("tournaments/." + test.name + ".trn.lock");
+            EXPECT_EQ(files_after, files_before) << test.name;
+        }
         EXPECT_TRUE(run.lines.empty()) << test.name;
         EXPECT_NE(run.errors.find(test.error), std::string::npos) << run.errors;
         // No game is recorded as played without its PGN.

@@ -1,5 +1,6 @@
 // tournament-runner NAME: plays the tournament "NAME.trn" without a window
-// (blanks at either end of NAME dropped, as the window drops them).
+// (blanks at either end of NAME dropped, as the window drops them, unless a
+// file is saved under NAME as given: that one is refused, naming it).
 //
 // Runs a TournamentManager on its own thread in the current directory: it
 // loads the tournament NAME from the tournaments directory of the per-user
@@ -21,11 +22,11 @@
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
 // stopped before its end; 2 for a wrong command line.
-#include "manager/tournament.h"
 #include "manager/tournament_claim.h"
-#include "manager/tournament_load_error.h"
-#include "manager/tournament_lock.h"
 #include "manager/tournament_manager.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_lock.h"
 
 #include <exception>
 #include <functional>
@@ -99,8 +100,8 @@ bool report_finished_games(const Before& before)
 
 int main(int argc, char** argv)
 {
-    const std::string name = argc == 2 ? Tournament::trimmed_name(argv[1]) : "";
-    if (name.empty()) {
+    const std::string name = argc == 2 ? argv[1] : "";
+    if (Tournament::trimmed_name(name).empty()) {
         std::cerr << "usage: tournament-runner NAME   (plays tournaments/NAME.trn)" << std::endl;
         return 2;
     }

@@ -1,4 +1,4 @@
-#include "manager/tournament_load_error.h"
+#include "tournament/tournament_load_error.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "manager/tournament.h"
+#include "tournament/tournament.h"
 
 #include "engines/file_replacement.h"
-#include "manager/tournament_load_error.h"
-#include "manager/tournament_save_error.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_save_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -91,6 +91,21 @@ std::string counted(std::int64_t count, const std::string& what)
 
 std::string Tournament::file_path(const std::string& name) const { return m_home.tournaments() + name + ".trn"; }
 
+bool Tournament::names_untrimmed_file(const std::string& given) const
+{
+    std::error_code missing;
+    return trimmed_name(given) != given && std::filesystem::exists(file_path(given), missing);
+}
+
+std::string Tournament::saved_name(const std::string& given) const
+{
+    if (names_untrimmed_file(given)) {
+        throw TournamentLoadError("its file \"" + given + ".trn\" has a name that begins or ends with a blank or tab, "
+                                  "which no tournament's name does: rename the file to use it");
+    }
+    return trimmed_name(given);
+}
+
 std::string Tournament::file_text() const
 {
     require_one_line(m_site, "site");
@@ -150,14 +165,15 @@ void Tournament::save()
 
 std::string Tournament::save_path() const { return file_path(m_event); }
 
-void Tournament::load(const std::string& name)
+void Tournament::load(const std::string& given)
 {
-    remove_left_over_temporaries(m_home.tournaments());
     std::lock_guard lock(m_games_mutex);
-    m_version.clear();
-    m_nbr_openings = 0;
-    m_pgn_size.reset();
-    reset();
+    start_afresh();
+    // The file refused is the one its readers name.
+    if (names_untrimmed_file(given)) {
+        m_path = file_path(given);
+    }
+    const std::string name = saved_name(given);
     std::string path = file_path(name);
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open() || std::filesystem::is_directory(path)) {
@@ -169,11 +185,17 @@ void Tournament::load(const std::string& name)
     if (in.bad()) {
         throw TournamentLoadError("it cannot be read from the disk");
     }
+    // A text file holds none: a file whose blocks a crash left zeroed does.
+    if (text.find('\0') != std::string::npos) {
+        throw TournamentLoadError("it holds NUL bytes: the file is damaged");
+    }
     read_text(text);
 }
 
 void Tournament::read_text(const std::string& text)
 {
+    bool event_read = false;
+    bool type_read = false;
     std::size_t start = 0;
     for (int number = 1; start < text.size(); ++number) {
         std::size_t end = std::min(text.find('\n', start), text.size());
@@ -182,7 +204,9 @@ void Tournament::read_text(const std::string& text)
             line.pop_back();
         }
         try {
-            read_line(line, end < text.size());
+            const std::string keyword = read_line(line, end < text.size());
+            event_read = event_read || keyword == "event";
+            type_read = type_read || keyword == "type";
         } catch (const TournamentLoadError& error) {
             if (!error.reason().empty()) {
                 throw;
@@ -192,15 +216,18 @@ void Tournament::read_text(const std::string& text)
         }
         start = end + 1;
     }
-    check_games_complete();
+    check_complete(event_read, type_read);
 }
 
-void Tournament::check_games_complete() const
+void Tournament::check_complete(bool event_read, bool type_read) const
 {
-    // No participants and no games: a definition without a schedule, as a
-    // new tournament is saved.
-    if (m_participants.empty() && m_games.empty()) {
-        return;
+    // Every tournament has them, and every file that a tournament saves
+    // names them before its first participant: a file cut anywhere before
+    // that is nothing to play, nor to save again under a name made up for it.
+    if (!event_read || !type_read || m_participants.empty()) {
+        const std::string keyword = !event_read ? "event" : !type_read ? "type" : "participant";
+        throw TournamentLoadError("it has no \"" + keyword +
+                                  "\" line, which every tournament has: the file is cut short or damaged");
     }
     if (m_participants.size() < 2) {
         throw TournamentLoadError("it lists " + counted(static_cast<std::int64_t>(m_participants.size()), "participant") +
@@ -214,11 +241,11 @@ void Tournament::check_games_complete() const
     }
 }
 
-void Tournament::read_line(const std::string& line, bool ended)
+std::string Tournament::read_line(const std::string& line, bool ended)
 {
     std::size_t begin = line.find_first_not_of(" \t\v\f");
     if (begin == std::string::npos) {
-        return;
+        return "";
     }
     std::size_t end = std::min(line.find_first_of(" \t\v\f", begin), line.size());
     const std::string keyword = line.substr(begin, end - begin);
@@ -273,6 +300,7 @@ void Tournament::read_line(const std::string& line, bool ended)
     } else {
         std::cerr << "unknown command \"" << keyword << "\"\n";
     }
+    return keyword;
 }
 
 // A game line: in the current form the number followed by "round=",

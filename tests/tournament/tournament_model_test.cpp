@@ -1,4 +1,4 @@
-#include "tests/manager/tournament_fixture.h"
+#include "tests/tournament/tournament_fixture.h"
 
 #include <stdexcept>
 
@@ -97,13 +97,14 @@ TEST_F(Model, RefusedLevelKeepsTheTimeControl)
 
 TEST(EventName, OnlyNamesThatStayInTheTournamentsDirectoryPass)
 {
-    for (const char* good : {"Torvane Battles", "a", "x..y", "Spring Match 2.0", " lead"}) {
+    for (const char* good : {"Torvane Battles", "a", "x..y", "Spring Match 2.0", "in ner"}) {
         EXPECT_TRUE(Tournament::is_valid_event_name(good)) << good;
         EXPECT_NO_THROW(Tournament::check_event_name(good));
     }
     for (auto [bad, shown] : std::vector<std::pair<std::string, std::string>>{
              {"", ""}, {".", "."}, {"..", ".."}, {"../x", "../x"}, {".hidden", ".hidden"}, {"a/b", "a/b"},
-             {"two\nlines", "two\\nlines"}, {"cr\r", "cr\\r"}, {std::string("n\0ul", 4), "n\\0ul"}}) {
+             {"two\nlines", "two\\nlines"}, {"cr\r", "cr\\r"}, {std::string("n\0ul", 4), "n\\0ul"},
+             {" lead", " lead"}, {"trail ", "trail "}, {"tab\t", "tab\\t"}}) {
         EXPECT_FALSE(Tournament::is_valid_event_name(bad)) << bad;
         try {
             Tournament::check_event_name(bad);

@@ -1,4 +1,4 @@
-#include "tests/manager/tournament_fixture.h"
+#include "tests/tournament/tournament_fixture.h"
 
 #include <fstream>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "manager/tournament_participant.h"
+#include "tournament/tournament_participant.h"
 
 #include <cstdint>
 #include <string>

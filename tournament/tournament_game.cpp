@@ -1,4 +1,4 @@
-#include "manager/tournament_game.h"
+#include "tournament/tournament_game.h"
 
 #include <algorithm>
 #include <cstdio>

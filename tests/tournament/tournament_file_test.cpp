@@ -1,6 +1,7 @@
-#include "tests/manager/tournament_fixture.h"
+#include "tests/tournament/tournament_fixture.h"
 
-#include "manager/tournament_lock.h"
+#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_lock.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -42,6 +43,17 @@ protected:
             m_tournament.load("t");
         } catch (const std::logic_error& e) {
             return e.what();
+        }
+        return "";
+    }
+    // Why text, loaded as "t.trn", is refused: the reason of its load error.
+    std::string refusal(const std::string& text)
+    {
+        TempWorkingDir::write_file(trn("t"), text);
+        try {
+            m_tournament.load("t");
+        } catch (const TournamentLoadError& e) {
+            return e.reason();
         }
         return "";
     }
@@ -89,7 +101,9 @@ TEST_F(TrnFile, NewTournamentSavesElevenLines)
     EXPECT_EQ(TempWorkingDir::read_file(trn("Torvane Battles")),
               "version 1.15\nevent Torvane Battles\nsite  ?\nlevel sessions 40 0:10 0.1\ntype match\niterations 0\n"
               "parallelgames 1\nbothcolors false\nrandomorder true\nignoretimeloss false\npgnsize 1234\n");
-    EXPECT_EQ(load(TempWorkingDir::read_file(trn("Torvane Battles"))), "");
+    // Without participants it is nothing to play.
+    EXPECT_EQ(refusal(TempWorkingDir::read_file(trn("Torvane Battles"))),
+              "it has no \"participant\" line, which every tournament has: the file is cut short or damaged");
     EXPECT_EQ(m_tournament.get_event(), "Torvane Battles");
     EXPECT_TRUE(m_tournament.get_games().empty());
 }
@@ -150,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TrnRoundTrip,
                                            RoundTrip{"roundrobin_odd", roundrobin, 4, 2, true, true, 11},
                                            RoundTrip{"roundrobin_even", roundrobin, 5, 1, false, false, 0}));
 
-#define TWO "participant A\nparticipant B\n"
+#define TWO "event t\ntype match\nparticipant A\nparticipant B\n"
 #define CURRENT "version 1.15\n" TWO
 
 TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
@@ -188,12 +202,12 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
          "Tournament::load    game 2 names participant 3, the file lists 2", {"1 0 1-2 o0 *"}, 1},
         {"refused_level", "level blitz 5\n", "Level::set(blitz)", {}, 0},
         {"event_leaving_the_directory", "event ../x\n",
-         "Tournament: the event name \"../x\" can't name a file (empty, \"/\", a line end, a leading \".\" or "
-         "more than 245 bytes)",
+         "Tournament: the event name \"../x\" can't name a file (empty, \"/\", a line end, a leading \".\", a "
+         "blank or tab at either end or more than 245 bytes)",
          {}, 0},
         {"unknown_keyword_is_skipped", "version 1\nremark game 9 pairing=5-5\n" TWO "game 1 pairing=2-1\n", "",
          {"1 0 2-1 o0 "}, 1},
-        {"empty", "", "", {}, 0},
+        {"empty", "", load_error, {}, 0},
         {"crlf", "version 1.15\r\n" TWO "game 1 round=1.2.3 pairing=1-2 result=1-0\r\n", "", {"1 1.2.3 1-2 o0 1-0"}, 1},
         // Cut short: inside a keyword, after one participant, before the
         // last game that the iterations call for.
@@ -211,7 +225,7 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
 TEST_F(TrnFile, SettingsLinesReadAsWritten)
 {
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(load("remark a b\n"), "");
+    EXPECT_EQ(load("remark a b\n" CURRENT "game 1 pairing=1-2\n"), "");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "unknown command \"remark\"\n");
     EXPECT_EQ(load("event    Far\nsite   Old  hall \ntype Gauntlet\nrounds 3\nbothcolors yes\nrandomorder 1\n"
                    "ignoretimeloss true\nparticipant  Trailing  \nparticipant B\nparallelgames 4\nlevel sudden_death 0 2 16.3\n"
@@ -226,9 +240,8 @@ TEST_F(TrnFile, SettingsLinesReadAsWritten)
     EXPECT_EQ(m_tournament.get_participant_names(), (Lines{"Trailing  ", "B"}));
     EXPECT_EQ(m_tournament.get_parallelgames(), 4);
     EXPECT_EQ(m_tournament.get_level(), "sudden_death 0 2 16.3");
-    EXPECT_EQ(load("type xroundrobinx\n"), "");
+    EXPECT_EQ(load(TWO "type xroundrobinx\n"), "");
     EXPECT_EQ(m_tournament.get_type(), roundrobin);
-    EXPECT_EQ(m_tournament.get_event(), "?");
 }
 
 // Each load reads the game lines by its own file's form: a "version" line
@@ -252,24 +265,21 @@ TEST_F(TrnFile, CrLfFileLoadsLikeItsLfCopy)
     EXPECT_EQ(saved_text(m_tournament), lf.replace(lf.find("Spring Match"), 12, "saved"));
 }
 
-// A file cut anywhere is refused with a logic_error, or loads whole, or,
-// cut before its first participant, loads as a tournament with neither
-// participants nor games, which has nothing to play: no cut loads as a
-// smaller tournament. Cut inside a game line or its keyword, it is refused
-// as a load error, and only the games of whole lines are read, none of them
-// counted as played unless its line said so.
+// A file cut anywhere is refused with a logic_error; only the whole file
+// loads. Cut before its first participant, it lacks what every tournament
+// has: it is no empty tournament. Cut inside a game line or its keyword, it
+// is refused as a load error, and only the games of whole lines are read,
+// none of them counted as played unless its line said so. The same for the
+// file of every type, cut at every offset.
 TEST_F(TrnFile, TruncatedFilesLoadOrFailCleanly)
 {
     const Lines whole_games = {"1 1 2-1 o1 1-0", "2 2 1-2 o2 *"};
     const std::size_t games_start = spring_match.find("\ngame") + 1;
-    for (std::size_t length = 0; length <= spring_match.size(); ++length) {
+    for (std::size_t length = 0; length < spring_match.size(); ++length) {
         std::string text = spring_match.substr(0, length);
         std::string error = load(text);
-        if (error.empty()) {
-            const bool nothing = m_tournament.get_participants().empty() && m_tournament.get_games().empty();
-            EXPECT_TRUE(length == spring_match.size() ? summaries() == whole_games : nothing) << text;
-        }
-        if (length > games_start && length < spring_match.size()) {
+        EXPECT_NE(error, "") << text;
+        if (length > games_start) {
             EXPECT_EQ(error, "Tournament::load    error") << text;
         }
         std::size_t whole = 0;
@@ -278,11 +288,129 @@ TEST_F(TrnFile, TruncatedFilesLoadOrFailCleanly)
         }
         EXPECT_EQ(summaries(), Lines(whole_games.begin(), whole_games.begin() + whole)) << text;
     }
+    ASSERT_EQ(load(spring_match), "");
+    EXPECT_EQ(summaries(), whole_games);
+
+    for (TournamentType type : {gauntlet, roundrobin}) {
+        Tournament made;
+        made.set_type(type);
+        made.set_iterations(1);
+        for (const char* name : {"A", "B", "C"}) {
+            made.add_participant(TournamentParticipant(name));
+        }
+        made.new_games();
+        const std::string file = saved_text(made);
+        ASSERT_EQ(load(file), "");
+        for (std::size_t length = 0; length < file.size(); ++length) {
+            EXPECT_NE(load(file.substr(0, length)), "") << file.substr(0, length);
+        }
+    }
+    // Damaged: its blocks zeroed from the start or from the middle of the
+    // header on, or a NUL byte inside a game line.
+    for (const std::string& damaged :
+         {std::string(spring_match.size(), '\0'), spring_match.substr(0, 30) + std::string(100, '\0'),
+          std::string(spring_match).replace(spring_match.rfind("result=") + 7, 1, 1, '\0')}) {
+        EXPECT_EQ(refusal(damaged), "it holds NUL bytes: the file is damaged");
+    }
+}
+
+// Every field of a tournament, as its readers see it.
+std::string fields(const Tournament& t)
+{
+    std::string text = t.get_event() + "|" + t.get_site() + "|" + t.get_level() + "|" +
+                       tournament_type_word(t.get_type()) + "|" + std::to_string(t.get_iterations()) + "|" +
+                       std::to_string(t.get_parallelgames()) + "|" + t.get_openingbook() + "|" +
+                       std::to_string(t.get_nbr_openings()) + "|" + std::to_string(t.get_bothcolors()) +
+                       std::to_string(t.get_randomorder()) + std::to_string(t.get_ignoretimeloss()) +
+                       std::to_string(t.is_valid()) + "|" + std::to_string(t.get_nbr_games()) + "|" +
+                       std::to_string(t.get_pgn_size().value_or(99)) + "|" + t.get_path() + "|";
+    for (const TournamentGame& game : t.get_games()) {
+        text += game.get_white().get_name() + "-" + game.get_black().get_name() + " " + game.str() + ";";
+    }
+    return text;
+}
+
+// Loaded after another tournament, a file gives what a new tournament
+// loading it gives: nothing of the earlier one stays, whatever the file
+// leaves out (here every line it may).
+TEST_F(TrnFile, EachLoadStartsAfresh)
+{
+    TempWorkingDir::write_file("suite.epd", "4k3/8/8/8/8/8/8/4K3 w - -\n");
+    TempWorkingDir::write_file(trn("A"), "version 1.15\nevent A\nsite  Far\nlevel fixed_depth 3\ntype gauntlet\n"
+                                         "iterations 4\nparallelgames 3\nopeningbook suite.epd\nbothcolors true\n"
+                                         "randomorder false\nignoretimeloss true\npgnsize 7\nparticipant X\n"
+                                         "participant Y\nparticipant Z\ngame 1 pairing=1-2\ngame 2 pairing=1-3\n"
+                                         "game 3 pairing=1-2\ngame 4 pairing=1-3\ngame 5 pairing=1-2\n"
+                                         "game 6 pairing=1-3\ngame 7 pairing=1-2\ngame 8 pairing=1-3\n");
+    TempWorkingDir::write_file(trn("B"), "event B\ntype match\nparticipant P\nparticipant Q\ngame 1 1 1 - 2 *\n"
+                                         "game 2 2 2 - 1 *\n");
+    Tournament fresh;
+    fresh.load("B");
+    m_tournament.load("A");
+    ASSERT_NE(fields(m_tournament), fields(fresh));
+    ASSERT_NO_THROW(m_tournament.load("B"));
+    EXPECT_EQ(fields(m_tournament), fields(fresh));
+}
+
+// Blanks and tabs at either end are no part of a tournament's name: a name
+// given with them names the tournament without them, unless a file is saved
+// under the name as given; that file is refused, naming it, and never taken
+// for the other one. An event line with them is refused too.
+TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
+{
+    const std::string foo = spring_match.substr(0, spring_match.find("event ")) + "event Foo\n" +
+                            spring_match.substr(spring_match.find("site "));
+    TempWorkingDir::write_file(trn("Foo"), foo);
+    TempWorkingDir::write_file(trn("Foo "), foo);
+    TempWorkingDir::write_file(trn("Tab\t"), foo);
+    const std::string refused = "has a name that begins or ends with a blank or tab, which no tournament's name "
+                                "does: rename the file to use it";
+    const struct {
+        const char* given;
+        std::string error;
+        const char* path;
+    } cases[] = {
+        {"Foo", "", "./tournaments/Foo.trn"},
+        {" Foo\t", "", "./tournaments/Foo.trn"},
+        {"Foo ", "its file \"Foo .trn\" " + refused, "./tournaments/Foo .trn"},
+        {"Tab\t", "its file \"Tab\t.trn\" " + refused, "./tournaments/Tab\t.trn"},
+        {"Tab ", "./tournaments/Tab.trn doesn't exist!", "./tournaments/Tab\t.trn"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        try {
+            m_tournament.load(c.given);
+            EXPECT_EQ(m_tournament.saved_name(c.given), "Foo");
+        } catch (const TournamentLoadError& e) {
+            error = e.reason();
+            EXPECT_THROW(m_tournament.saved_name(c.given), TournamentLoadError);
+        } catch (const std::logic_error& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, c.error) << c.given;
+        EXPECT_EQ(m_tournament.get_path(), c.path) << c.given;
+    }
+    std::string event_with_blank = spring_match;
+    event_with_blank.replace(event_with_blank.find("Spring Match"), 12, "T ");
+    EXPECT_EQ(load(event_with_blank),
+              "Tournament: the event name \"T \" can't name a file (empty, \"/\", a line end, a leading \".\", a "
+              "blank or tab at either end or more than 245 bytes)");
+}
+
+// A load only reads: the temporary file that a killed save left goes with
+// the next save.
+TEST_F(TrnFile, ALoadRemovesNoFile)
+{
+    TempWorkingDir::write_file("tournaments/.save.tmpLeft00", "x");
+    ASSERT_EQ(load(spring_match), "");
+    EXPECT_TRUE(std::filesystem::exists("tournaments/.save.tmpLeft00"));
+    m_tournament.save();
+    EXPECT_FALSE(std::filesystem::exists("tournaments/.save.tmpLeft00"));
 }
 
 TEST_F(TrnFile, MissingFileIsNamedAndLeavesTheResetTournament)
 {
-    ASSERT_EQ(load(""), "");
+    ASSERT_EQ(load(spring_match), "");
     add_participants(2);
     m_tournament.set_event("Kept");
     try {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "manager/tournament.h"
 #include "tests/engines/temp_working_dir.h"
+#include "tournament/tournament.h"
 
 #include <gtest/gtest.h>
 

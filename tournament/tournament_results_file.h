@@ -1,6 +1,6 @@
 #pragma once
 
-#include "manager/tournament.h"
+#include "tournament/tournament.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "manager/tournament_save_error.h"
-#include "tests/manager/tournament_fixture.h"
+#include "tests/tournament/tournament_fixture.h"
+#include "tournament/tournament_save_error.h"
 
 #include <chrono>
 #include <csignal>
@@ -126,9 +126,13 @@ TEST_F(SaveSafety, KilledWhileSavingLeavesAWholeFile)
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
 
+        // The temporary file of a save cut short goes with the next save; a
+        // load reads and removes nothing.
+        const std::vector<std::string> left = listing();
         Tournament reread;
         ASSERT_NO_THROW(reread.load("Torvane Battles")) << "round " << round;
-        // The temporary file of a save cut short goes with the next load.
+        EXPECT_EQ(listing(), left) << "round " << round;
+        reread.save();
         EXPECT_EQ(listing(), std::vector<std::string>{"Torvane Battles.trn"}) << "round " << round;
         std::vector<TournamentGame> list = reread.get_games();
         ASSERT_EQ(static_cast<int>(list.size()), games);

@@ -1,4 +1,4 @@
-#include "manager/tournament.h"
+#include "tournament/tournament.h"
 
 #include <algorithm>
 #include <climits>

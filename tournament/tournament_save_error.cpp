@@ -1,4 +1,4 @@
-#include "manager/tournament_save_error.h"
+#include "tournament/tournament_save_error.h"
 
 #include "engines/system_reason.h"
 

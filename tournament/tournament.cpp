@@ -1,4 +1,4 @@
-#include "manager/tournament.h"
+#include "tournament/tournament.h"
 
 #include "game/gui_book.h"
 
@@ -9,7 +9,7 @@ Tournament::Tournament() : m_random_engine(m_random_source()) {}
 bool Tournament::is_valid_event_name(const std::string& event)
 {
     return !event.empty() && event.front() != '.' && event.size() <= longest_event_name &&
-           event.find_first_of(std::string("/\n\r\0", 4)) == std::string::npos;
+           event.find_first_of(std::string("/\n\r\0", 4)) == std::string::npos && trimmed_name(event) == event;
 }
 
 std::string Tournament::trimmed_name(const std::string& name)
@@ -26,14 +26,15 @@ void Tournament::check_event_name(const std::string& event)
     if (is_valid_event_name(event)) {
         return;
     }
-    // Line ends and NUL are shown as escapes so that the message stays one
-    // readable line.
+    // Line ends, tabs and NUL are shown as escapes so that the message stays
+    // one readable line.
     std::string shown;
     for (char c : event) {
-        shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\0' ? "\\0" : std::string(1, c);
+        shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : c == '\0' ? "\\0" : std::string(1, c);
     }
     throw std::logic_error("Tournament: the event name \"" + shown +
-                           "\" can't name a file (empty, \"/\", a line end, a leading \".\" or more than " +
+                           "\" can't name a file (empty, \"/\", a line end, a leading \".\", a blank or tab at either "
+                           "end or more than " +
                            std::to_string(longest_event_name) + " bytes)");
 }
 
@@ -122,6 +123,20 @@ void Tournament::clear()
 {
     m_participants.clear();
     m_games.clear();
+}
+
+void Tournament::start_afresh()
+{
+    m_nbr_openings = 0;
+    m_iterations = 0;
+    m_parallelgames = 1;
+    m_randomorder = true;
+    m_ignoretimeloss = false;
+    m_site = std::string("?");
+    m_version.clear();
+    m_pgn_size.reset();
+    m_level = Level();
+    reset();
 }
 
 void Tournament::reset()

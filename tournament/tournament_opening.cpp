@@ -1,6 +1,6 @@
-#include "manager/tournament_opening.h"
+#include "tournament/tournament_opening.h"
 
-#include "manager/tournament_results_file.h"
+#include "tournament/tournament_results_file.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "manager/tournament_lock.h"
+#include "tournament/tournament_lock.h"
 
 #include "engines/system_reason.h"
 

@@ -1,4 +1,4 @@
-#include "manager/tournament_results_file.h"
+#include "tournament/tournament_results_file.h"
 
 #include <algorithm>
 #include <exception>
@@ -27,7 +27,7 @@ void load_tournament_with_results(Tournament& tournament, const std::string& nam
 {
     tournament.load(name);
     const std::string event = tournament.get_event();
-    if (event == name) {
+    if (event == Tournament::trimmed_name(name)) {
         return;
     }
     try {

@@ -2,9 +2,9 @@
 
 #include "engines/home_dir.h"
 #include "engines/level.h"
-#include "manager/tournament_game.h"
-#include "manager/tournament_participant.h"
-#include "manager/tournament_type.h"
+#include "tournament/tournament_game.h"
+#include "tournament/tournament_participant.h"
+#include "tournament/tournament_type.h"
 
 #include <cstdint>
 #include <mutex>
@@ -44,7 +44,8 @@ public:
 
     // An event name becomes the names of the tournament's files: it must
     // not be empty, hold "/", a line end or a NUL character, start with "."
-    // or be longer than longest_event_name bytes.
+    // or with a blank or tab, end with a blank or tab, or be longer than
+    // longest_event_name bytes.
     static bool is_valid_event_name(const std::string& event);
     // The longest event whose files all have names that a file system takes
     // (255 bytes): its lock file ".<event>.trn.lock" is the longest of them.
@@ -52,6 +53,13 @@ public:
     // A tournament's name as the user gives it, without the blanks and tabs
     // at either end: no tournament's file name begins or ends with one.
     static std::string trimmed_name(const std::string& name);
+    // The name of the tournament that given names, whoever gives it (the
+    // user, the list of saved files, a program's argument): trimmed_name of
+    // it. Throws a TournamentLoadError naming the file when a file is saved
+    // under given itself and trimming changes it ("Foo .trn" beside
+    // "Foo.trn"): that file is no tournament's, and is never taken for
+    // another one.
+    std::string saved_name(const std::string& given) const;
     // Throws std::logic_error naming the event when it breaks that rule.
     static void check_event_name(const std::string& event);
 
@@ -148,23 +156,26 @@ public:
     // tournament failed" or "Tournament::save()  write tournament failed",
     // with the file and the system's reason, when the file can't be written.
     // Removes the temporary files that saves killed in the middle left in
-    // the tournaments directory (remove_left_over_temporaries).
+    // the tournaments directory (remove_left_over_temporaries): a run saves
+    // before its first game, so they go when a tournament is played too.
     void save();
     // The file that save writes: "<event>.trn" in the tournaments directory.
     std::string save_path() const;
-    // Reads "<name>.trn" from the tournaments directory (LF or CR LF lines,
-    // current or older game lines), replacing participants, games, the PGN
-    // length (none when the file has no "pgnsize" line) and the settings the
-    // file names; other settings stay. Throws std::logic_error:
-    // "<path> doesn't exist!" when the file can't be opened; a
-    // TournamentLoadError for a malformed number or game line, for a file
-    // cut short (a game line, or the start of a keyword, that ends the file
-    // without a line end; one participant; fewer games than its type,
-    // participants and iterations call for); the error of Level::set for a
-    // refused time control; one naming the event for an event line that
-    // breaks the event name rule; std::out_of_range for a game that names a
-    // participant not in the list. What was read before the fault stays.
-    // Removes left-over temporary files first, as save does.
+    // Reads the tournament saved under saved_name(name) from the tournaments
+    // directory (LF or CR LF lines, current or older game lines). Every
+    // field starts afresh, as in a new tournament, and then reset: what the
+    // file does not name has the value a new tournament has, whatever an
+    // earlier load read. Throws std::logic_error: "<path> doesn't exist!"
+    // when the file can't be opened; a TournamentLoadError for a name that
+    // saved_name refuses, a NUL byte, a malformed number or game line, a
+    // file without its event, type or participants, a file cut short (a game
+    // line, or the start of a keyword, that ends the file without a line
+    // end; one participant; fewer games than its type, participants and
+    // iterations call for); the error of Level::set for a refused time
+    // control; one naming the event for an event line that breaks the event
+    // name rule; std::out_of_range for a game that names a participant not
+    // in the list. What was read before the fault stays. Writes nothing and
+    // removes nothing.
     void load(const std::string& name);
 
 private:
@@ -175,14 +186,20 @@ private:
     std::int64_t scheduled_game_count() const;
     std::int32_t opening_number(std::int32_t index, std::int32_t& drawn);
     std::string file_path(const std::string& name) const;
+    // Whether a file is saved under given and trimmed_name changes it.
+    bool names_untrimmed_file(const std::string& given) const;
+    // Gives every field the value of a new tournament, then resets.
+    void start_afresh();
     std::string file_text() const;
     void read_text(const std::string& text);
-    // ended: whether a line end follows the line in the file.
-    void read_line(const std::string& line, bool ended);
+    // ended: whether a line end follows the line in the file. Returns the
+    // line's keyword ("" for a blank line).
+    std::string read_line(const std::string& line, bool ended);
     void read_game_line(const std::string& rest);
-    // Throws a TournamentLoadError when the participants and games read are
-    // fewer than the file's definition calls for.
-    void check_games_complete() const;
+    // Throws a TournamentLoadError when the file read lacks its event (no
+    // event line was read), its type or its participants, or when the
+    // participants and games read are fewer than its definition calls for.
+    void check_complete(bool event_read, bool type_read) const;
 
     std::random_device m_random_source;
     std::mt19937 m_random_engine;

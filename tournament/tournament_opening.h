@@ -2,8 +2,8 @@
 
 #include "core/chess_position.h"
 #include "game/gui_book.h"
-#include "manager/tournament.h"
-#include "manager/tournament_game.h"
+#include "tournament/tournament.h"
+#include "tournament/tournament_game.h"
 
 #include <optional>
 #include <string>
