@@ -1,6 +1,7 @@
 // The probe tool stopped as a user stops it: started in a process group of
 // its own, as a shell starts a job, and sent Ctrl+C (SIGINT to that group),
 // SIGTERM or SIGHUP.
+#include "tests/engines/engine_receiver.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
@@ -12,12 +13,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace torvane_test {
 namespace {
@@ -28,19 +29,6 @@ std::string read_file(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Whether the condition holds within the bound (given for a plain build).
-bool holds_within(const std::function<bool()>& condition, std::chrono::milliseconds bound)
-{
-    const auto deadline = std::chrono::steady_clock::now() + scaled(bound);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }
 
 // "engine-probe <fake engine> uci" in a group of its own, standard output
@@ -88,7 +76,7 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
                                                  {"TORVANE_FAKE_RECORD", input},
                                                  {"TORVANE_FAKE_START_MS", "20000"}});
         std::vector<pid_t> engines;
-        ASSERT_TRUE(holds_within(
+        ASSERT_TRUE(eventually(
             [&] {
                 engines = child_processes(probe);
                 return !engines.empty() && (std::string(test.mode) == "late" ||
@@ -96,13 +84,7 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
             },
             std::chrono::seconds(20)))
             << row;
-        const auto start = std::chrono::steady_clock::now();
-        ::kill(test.to_group ? -probe : probe, test.signal);
-        const bool ended = holds_within([probe] { return !process_group_running(probe); }, std::chrono::seconds(5));
-        const auto took = std::chrono::steady_clock::now() - start;
-        if (!ended) {
-            ::kill(probe, SIGKILL);
-        }
+        const auto took = signal_until_ended(probe, test.signal, test.to_group, std::chrono::seconds(5));
         int status = 0;
         ::waitpid(probe, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + test.signal) << row << " status " << status;
@@ -113,11 +95,7 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
             << row << "\n"
             << printed;
         EXPECT_TRUE(printed.ends_with(" ms\nprobe interrupted\n")) << row << "\n" << printed;
-        const bool left = process_group_running(engines.front());
-        EXPECT_FALSE(left) << row;
-        if (left) {
-            ::kill(-engines.front(), SIGKILL);
-        }
+        EXPECT_FALSE(group_left_running(engines.front())) << row;
     }
 }
 

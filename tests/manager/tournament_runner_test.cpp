@@ -3,6 +3,7 @@
 // ended by engine faults, files that cannot be read or written, and a run
 // resumed after a result that could not be saved.
 #include "game/chess_game.h"
+#include "tests/engines/engine_receiver.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/runner_fixture.h"
 #include "tests/support/process_group.h"
@@ -519,19 +520,6 @@ TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
     EXPECT_EQ(after.lines, both_games);
 }
 
-// Whether the condition holds within the bound (given for a plain build).
-bool holds_within(const std::function<bool()>& condition, std::chrono::milliseconds bound)
-{
-    const auto deadline = std::chrono::steady_clock::now() + scaled(bound);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
 // Ctrl+C (SIGINT to the runner's process group), SIGTERM and SIGHUP while
 // Black searches without end and ignores the end of its input (and, in the
 // SIGTERM row, SIGTERM too), or while Black's wrapper still sleeps before
@@ -559,7 +547,7 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
                              {{"TORVANE_FAKE_MODE", test.black_mode}, {"TORVANE_FAKE_RECORD", searching}},
                              test.black_starting ? "sleep 20\n" : "");
         const int runner = dir.start("Stopped");
-        ASSERT_TRUE(holds_within(
+        ASSERT_TRUE(eventually(
             [&] {
                 return test.black_starting ? child_processes(runner).size() == 2
                                            : dir.read("black-input").find("\ngo ") != std::string::npos;
@@ -567,24 +555,14 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
             std::chrono::seconds(30)))
             << row;
         const std::vector<pid_t> engines = child_processes(runner);
-        const auto start = std::chrono::steady_clock::now();
-        ::kill(test.to_group ? -runner : runner, test.signal);
-        const bool ended = holds_within([runner] { return !process_group_running(runner); }, std::chrono::seconds(5));
-        const auto took = std::chrono::steady_clock::now() - start;
-        if (!ended) {
-            ::kill(runner, SIGKILL);
-        }
+        const auto took = signal_until_ended(runner, test.signal, test.to_group, std::chrono::seconds(5));
         const RunnerDir::Run stopped = dir.finish(runner);
         EXPECT_EQ(stopped.status, 128 + test.signal) << row << stopped.errors;
         EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
         EXPECT_TRUE(stopped.lines.empty()) << row;
         EXPECT_EQ(engines.size(), 2u) << row;
         for (const pid_t engine : engines) {
-            const bool left = process_group_running(engine);
-            EXPECT_FALSE(left) << row;
-            if (left) {
-                ::kill(-engine, SIGKILL);
-            }
+            EXPECT_FALSE(group_left_running(engine)) << row;
         }
 
         scripted_fake_engine(dir.path(), "b", "e7e5 d8h4");
