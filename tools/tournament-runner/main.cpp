@@ -18,9 +18,9 @@
 // standard error; so does, in words, why a tournament that cannot be read
 // (missing, damaged, cut short) or that another program plays is not played
 // at all.
-// SIGINT (Ctrl+C), SIGTERM and SIGHUP stop the run as the end of the
-// tournament does: the engines are ended, the game being played is not
-// recorded (a new run plays it), and the games finished are printed.
+// SIGINT (Ctrl+C), SIGTERM and SIGHUP stop the run: the engines are ended as
+// at its end, the game being played is not recorded (the next run plays it),
+// and the games finished are printed.
 //
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
