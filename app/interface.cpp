@@ -9,6 +9,7 @@
 #include "engines/log_line.h"
 #include "gui/displayable_text.h"
 #include "gui/data_directory.h"
+#include "gui/program_quitting.h"
 #include "manager/telluser_line.h"
 
 #include <gdkmm/pixbuf.h>
@@ -57,6 +58,7 @@ Interface::~Interface()
         m_manager.command("0 quit");
         m_manager_thread.join();
     }
+    set_program_quitting(false);
 }
 
 void Interface::build_window()
@@ -368,6 +370,7 @@ void Interface::begin_quitting()
     // Until the manager answers, which an engine slow to exit delays, the
     // window only waits: whatever it took would start what nobody finishes.
     m_quitting = true;
+    set_program_quitting(true);
     m_actions->set_sensitive(false);
     set_sensitive(false);
     send_to_manager("quit");

@@ -9,6 +9,7 @@
 #include "app/mode_dialogs.h"
 #include "app/opening_suite_label.h"
 #include "engines/protocol_detection.h"
+#include "gui/program_quitting.h"
 #include "gui/time_control_panel.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
@@ -364,7 +365,7 @@ bool Interface::run_time_control_dialog()
     dialog.get_content_area()->show_all_children();
     // A refused increment keeps the dialog open for a correction.
     for (;;) {
-        if (dialog.run() != Gtk::RESPONSE_OK)
+        if (run_unless_quitting(dialog) != Gtk::RESPONSE_OK)
             return false;
         const std::string refusal = panel.refusal();
         if (refusal.empty())

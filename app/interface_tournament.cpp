@@ -12,6 +12,7 @@
 #include "app/saved_tournaments.h"
 #include "app/tournament_dialog.h"
 #include "gui/confirmation.h"
+#include "gui/program_quitting.h"
 #include "gui/tournament_list.h"
 #include "manager/tournament_claim.h"
 #include "tournament/tournament_load_error.h"
@@ -104,7 +105,7 @@ void Interface::on_menu_tounament_new()
     // A refused event name or a declined replacement leaves the dialog open
     // for a correction.
     for (;;) {
-        const int response = dialog.run();
+        const int response = run_unless_quitting(dialog);
         if (response == TournamentDialog::response_cancel) {
             choose_human_human();
             return;

@@ -4,6 +4,7 @@
 #include "gui/displayable_text.h"
 #include "gui/install_name.h"
 #include "gui/install_summary.h"
+#include "gui/program_quitting.h"
 
 #include <gtkmm/messagedialog.h>
 
@@ -56,7 +57,7 @@ InstallDialog::InstallDialog(const Glib::ustring& title, Gtk::Window& parent, En
     add_button("OK", Gtk::RESPONSE_OK);
     set_default_response(Gtk::RESPONSE_OK);
     show();
-    while (run() == Gtk::RESPONSE_OK) {
+    while (run_unless_quitting(*this) == Gtk::RESPONSE_OK) {
         if (install()) {
             break;
         }

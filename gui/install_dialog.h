@@ -22,7 +22,8 @@ public:
     // Builds the dialog, transient for parent, with the engine's name, the
     // Elo of an engine installed under that name, and the record's handicap;
     // runs it modally until the user cancels (CANCEL, -6, or closing the
-    // window: nothing changes) or the engine is installed (OK, -5). On OK:
+    // window: nothing changes), the program quits (run_unless_quitting) or
+    // the engine is installed (OK, -5). On OK:
     // - a name that is empty (blanks at its ends are dropped) is refused with
     //   a message, and the dialog stays open;
     // - a handicap that is not a decimal number (a comma reads as the

@@ -165,13 +165,22 @@ void TournamentManager::load_engine(int slot, const std::string& path, int proto
     empty_slot(slot);
     std::unique_ptr<GuiEngine> started = start_engine(slot, path, protocol, m_queue.trio(),
                                                       {m_debug, &m_log, m_ponder, m_level},
-                                                      "TournamentManager::load_engine");
+                                                      "TournamentManager::load_engine",
+                                                      [this] { return quit_waiting(); });
     if (!started) {
         return;
     }
     token(slot) = m_token_rng();
     started->set_token(token(slot));
     (slot == 1 ? m_engine1 : m_engine2) = std::move(started);
+}
+
+bool TournamentManager::quit_waiting()
+{
+    return m_queue.holds_pushed([](const std::string& line) {
+        CommandWords words(line);
+        return words.next_word() == "0" && words.next_word() == "quit";
+    });
 }
 
 void TournamentManager::load_installed_engine(int slot, const std::string& name)

@@ -107,7 +107,11 @@ private:
     // match where it can; false when an engine does not start.
     bool seat_players(const TournamentGame& game);
 
+    // Starts the engine in the slot; one still starting when "quit" comes is
+    // given up, leaving the slot empty.
     void load_engine(int slot, const std::string& path, int protocol);
+    // Whether "quit" waits in the queue.
+    bool quit_waiting();
     void load_installed_engine(int slot, const std::string& name);
     void empty_slot(int slot);
     GuiEngine* engine(int slot) const;

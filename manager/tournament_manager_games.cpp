@@ -66,7 +66,10 @@ bool TournamentManager::seat_players(const TournamentGame& game)
         const std::string& name = slot == 1 ? white : black;
         load_installed_engine(slot, name);
         if (!engine(slot) || !engine(slot)->engine_running()) {
-            std::cerr << "TournamentManager::start_tournament_game()   loading " << name << " failed" << std::endl;
+            // An engine given up for a quit did not fail.
+            if (!quit_waiting()) {
+                std::cerr << "TournamentManager::start_tournament_game()   loading " << name << " failed" << std::endl;
+            }
             return false;
         }
     }

@@ -8,8 +8,11 @@
 #include "tests/support/process_group.h"
 #include "tests/support/start_position.h"
 #include "tests/support/test_time.h"
+#include "tournament/tournament_lock.h"
 
+#include <glibmm/main.h>
 #include <gtkmm/aboutdialog.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/menu.h>
 #include <gtkmm/menuitem.h>
 #include <gtkmm/messagedialog.h>
@@ -271,18 +274,90 @@ TEST_F(WindowTest, QuitJoinsTheManagerAlsoWithAnEngineThatIgnoresQuit)
     EXPECT_TRUE(quit_within(15000));
 }
 
+// A dialog whose input the window refuses, under the box that says why:
+// the dialog is filled and answered from the menu action, then the box is
+// on screen. Every row holds "FakeEngine 1.0" installed and the tournament
+// "Busy" claimed by another hold than the window's, as another program's.
+struct RefusedInput {
+    const char* action;
+    void (*fill)(Gtk::Dialog& dialog);
+    int response;
+    const char* refusal;  // the box's text begins so
+};
+
+Gtk::Entry& entry(Gtk::Dialog& dialog, std::size_t index)
+{
+    return *widget_test::find_all<Gtk::Entry>(dialog).at(index);
+}
+
+const RefusedInput unnamed_tournament{
+    "New", [](Gtk::Dialog& dialog) { entry(dialog, 0).set_text(""); }, 1, "Tournament not saved"};
+const RefusedInput tournament_played_elsewhere{
+    "New", [](Gtk::Dialog& dialog) { entry(dialog, 0).set_text("Busy"); }, 1, "Tournament not saved"};
+const RefusedInput engine_installed_before{
+    "Install", [](Gtk::Dialog&) {}, Gtk::RESPONSE_OK, "Replace the installed engine \"FakeEngine 1.0\"?"};
+const RefusedInput engine_without_a_name{
+    "Install", [](Gtk::Dialog& dialog) { dialog_test::beside<Gtk::Entry>(dialog, "name: ").set_text(""); },
+    Gtk::RESPONSE_OK, "The engine has no name"};
+const RefusedInput increment_no_number{
+    "TimeControl", [](Gtk::Dialog& dialog) { entry(dialog, 5).set_text("x"); }, Gtk::RESPONSE_OK,
+    "Time control not changed"};
+
 // How the window is asked to go, and whether its engine is still starting
 // (a wrapper that sleeps 20 s first) or ignores "quit" and SIGTERM while it
-// analyses.
+// analyses; with a refused input, the signal comes while its box is open.
 struct QuitRequest {
     const char* name;
     int signal;  // 0: File > Quit
     bool late;
+    const RefusedInput* refused = nullptr;
 };
 
 void PrintTo(const QuitRequest& request, std::ostream* out) { *out << request.name; }
 
-class QuitWithinTheBound : public WindowTest, public ::testing::WithParamInterface<QuitRequest> {};
+class QuitWithinTheBound : public WindowTest, public ::testing::WithParamInterface<QuitRequest> {
+protected:
+    // Runs the refused input's dialog and sends the signal while its box is
+    // open; returns when the action's handler has. A dialog still on screen
+    // well after the signal came back: it is closed, and came_back tells.
+    void signal_over_refusal(const RefusedInput& refused, int signal,
+                             std::chrono::steady_clock::time_point& signalled)
+    {
+        std::ofstream("engines.cfg") << "name FakeEngine 1.0\nfilename " << fake_engine("") << "\nprotocol uci\n\n";
+        TournamentLock busy;
+        ASSERT_EQ(busy.claim("./tournaments/Busy.trn"), TournamentLock::Claim::held);
+        std::string shown;
+        bool came_back = false;
+        sigc::connection closing;
+        dialog_test::DialogScript script;
+        script
+            .then<Gtk::Dialog>([&refused](Gtk::Dialog& dialog) {
+                refused.fill(dialog);
+                dialog.response(refused.response);
+            })
+            .then<Gtk::MessageDialog>([&](Gtk::MessageDialog& box) {
+                shown = box.property_text().get_value();
+                signalled = std::chrono::steady_clock::now();
+                ::kill(getpid(), signal);
+                closing = Glib::signal_timeout().connect(
+                    [&came_back] {
+                        for (Gtk::Window* open : Gtk::Window::list_toplevels()) {
+                            if (auto* dialog = dynamic_cast<Gtk::Dialog*>(open); dialog && dialog->get_visible()) {
+                                came_back = true;
+                                dialog->response(Gtk::RESPONSE_DELETE_EVENT);
+                            }
+                        }
+                        return false;
+                    },
+                    torvane_test::scaled(5000ms).count());
+            });
+        activate(refused.action);
+        closing.disconnect();
+        EXPECT_EQ(script.steps_left(), 0u);
+        EXPECT_EQ(shown.rfind(refused.refusal, 0), 0u) << shown;
+        EXPECT_FALSE(came_back);
+    }
+};
 
 TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
 {
@@ -299,8 +374,10 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
     }
     std::vector<pid_t> engines;
     ASSERT_TRUE(run_until([&engines] { return !(engines = torvane_test::child_processes(getpid())).empty(); }));
-    const auto start = std::chrono::steady_clock::now();
-    if (request.signal == 0)
+    auto start = std::chrono::steady_clock::now();
+    if (request.refused)
+        signal_over_refusal(*request.refused, request.signal, start);
+    else if (request.signal == 0)
         activate("Quit");
     else
         ::kill(getpid(), request.signal);
@@ -312,13 +389,26 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
         EXPECT_FALSE(torvane_test::process_group_running(engine)) << engine;
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, QuitWithinTheBound,
-                         ::testing::Values(QuitRequest{"quit_during_a_late_start", 0, true},
-                                           QuitRequest{"sigterm_during_a_late_start", SIGTERM, true},
-                                           QuitRequest{"sigterm_with_a_hung_engine", SIGTERM, false},
-                                           QuitRequest{"sigint_with_a_hung_engine", SIGINT, false},
-                                           QuitRequest{"sighup_with_a_hung_engine", SIGHUP, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Requests, QuitWithinTheBound,
+    ::testing::Values(QuitRequest{"quit_during_a_late_start", 0, true},
+                      QuitRequest{"sigterm_during_a_late_start", SIGTERM, true},
+                      QuitRequest{"sigterm_with_a_hung_engine", SIGTERM, false},
+                      QuitRequest{"sigint_with_a_hung_engine", SIGINT, false},
+                      QuitRequest{"sighup_with_a_hung_engine", SIGHUP, false},
+                      QuitRequest{"sigterm_over_an_unnamed_tournament", SIGTERM, false, &unnamed_tournament},
+                      QuitRequest{"sighup_over_an_unnamed_tournament", SIGHUP, false, &unnamed_tournament},
+                      QuitRequest{"sigterm_over_a_tournament_played_elsewhere", SIGTERM, false,
+                                  &tournament_played_elsewhere},
+                      QuitRequest{"sighup_over_a_tournament_played_elsewhere", SIGHUP, false,
+                                  &tournament_played_elsewhere},
+                      QuitRequest{"sigterm_over_an_engine_installed_before", SIGTERM, false, &engine_installed_before},
+                      QuitRequest{"sighup_over_an_engine_installed_before", SIGHUP, false, &engine_installed_before},
+                      QuitRequest{"sigterm_over_an_engine_without_a_name", SIGTERM, false, &engine_without_a_name},
+                      QuitRequest{"sighup_over_an_engine_without_a_name", SIGHUP, false, &engine_without_a_name},
+                      QuitRequest{"sigterm_over_an_increment_no_number", SIGTERM, false, &increment_no_number},
+                      QuitRequest{"sighup_over_an_increment_no_number", SIGHUP, false, &increment_no_number}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A quit signal while a dialog runs closes it as the user would, so that
 // the window can go.

@@ -67,6 +67,7 @@ int RunnerDir::start(const std::string& name)
     const std::string err = out + "-err";
     const pid_t pid = ::fork();
     if (pid == 0) {
+        ::setpgid(0, 0);
         const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (::chdir(m_path.c_str()) != 0 || output < 0 || errors < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) {

@@ -25,8 +25,9 @@ public:
     // Runs "tournament-runner NAME" in the directory, stopped after the
     // timeout (given for a plain build, scaled here).
     Run run(const std::string& name, int timeout_seconds = 60) const;
-    // Starts "tournament-runner NAME" in the directory and returns at once
-    // with its process id; finish waits for it and gives what run gives.
+    // Starts "tournament-runner NAME" in the directory, in a process group
+    // of its own (as a shell starts a job), and returns at once with its
+    // process id; finish waits for it and gives what run gives.
     int start(const std::string& name);
     Run finish(int pid);
 

@@ -3,8 +3,10 @@
 // ended by engine faults, files that cannot be read or written, and a run
 // resumed after a result that could not be saved.
 #include "game/chess_game.h"
+#include "tests/engines/engine_receiver.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/runner_fixture.h"
+#include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
@@ -582,6 +584,59 @@ TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
     const RunnerDir::Run after = dir.run("Killed");
     EXPECT_EQ(after.status, 0) << after.errors;
     EXPECT_EQ(after.lines, both_games);
+}
+
+// Ctrl+C (SIGINT to the runner's process group), SIGTERM and SIGHUP while
+// Black searches without end and ignores the end of its input (and, in the
+// SIGTERM row, SIGTERM too), or while Black's wrapper still sleeps before
+// its engine starts: the run stops as its end does, within the quit bound,
+// with 128 and the signal as its exit status, and no process of either
+// engine is left. The game under way is not recorded: the next run plays
+// both games, each once.
+TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGameAgain)
+{
+    const struct {
+        int signal;
+        bool to_group;
+        const char* black_mode;
+        bool black_starting;
+    } cases[] = {{SIGINT, true, "hang,hold", false},
+                 {SIGTERM, false, "hang_hard,hold", false},
+                 {SIGHUP, false, "hang,hold", false},
+                 {SIGTERM, false, "", true}};
+    for (const auto& test : cases) {
+        const std::string row = std::to_string(test.signal) + (test.black_starting ? " starting" : "");
+        RunnerDir dir;
+        fools_mate(dir, "Stopped", "");
+        const std::string searching = dir.path() + "/black-input";
+        scripted_fake_engine(dir.path(), "b", "e7e5 d8h4", "fake_engine",
+                             {{"TORVANE_FAKE_MODE", test.black_mode}, {"TORVANE_FAKE_RECORD", searching}},
+                             test.black_starting ? "sleep 20\n" : "");
+        const int runner = dir.start("Stopped");
+        ASSERT_TRUE(eventually(
+            [&] {
+                return test.black_starting ? child_processes(runner).size() == 2
+                                           : dir.read("black-input").find("\ngo ") != std::string::npos;
+            },
+            std::chrono::seconds(30)))
+            << row;
+        const std::vector<pid_t> engines = child_processes(runner);
+        const auto took = signal_until_ended(runner, test.signal, test.to_group, std::chrono::seconds(5));
+        const RunnerDir::Run stopped = dir.finish(runner);
+        EXPECT_EQ(stopped.status, 128 + test.signal) << row << stopped.errors;
+        EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
+        EXPECT_TRUE(stopped.lines.empty()) << row;
+        EXPECT_EQ(engines.size(), 2u) << row;
+        for (const pid_t engine : engines) {
+            EXPECT_FALSE(group_left_running(engine)) << row;
+        }
+
+        scripted_fake_engine(dir.path(), "b", "e7e5 d8h4");
+        const RunnerDir::Run resumed = dir.run("Stopped");
+        EXPECT_EQ(resumed.status, 0) << row << resumed.errors;
+        EXPECT_EQ(resumed.lines, (Lines{"1\tW\tB\t0-1", "2\tW\tB\t0-1"})) << row;
+        EXPECT_EQ(pgn_games(dir.path() + "/Stopped.pgn").size(), 2u) << row;
+    }
 }
 
 }

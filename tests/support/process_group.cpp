@@ -1,9 +1,13 @@
 #include "tests/support/process_group.h"
 
+#include "tests/support/test_time.h"
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace torvane_test {
 
@@ -64,6 +68,31 @@ std::vector<pid_t> child_processes(pid_t parent)
         }
     }
     return found;
+}
+
+std::chrono::steady_clock::duration signal_until_ended(pid_t leader, int signal, bool to_group,
+                                                       std::chrono::milliseconds bound)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ::kill(to_group ? -leader : leader, signal);
+    const auto deadline = start + scaled(bound);
+    while (process_group_running(leader)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(-leader, SIGKILL);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::chrono::steady_clock::now() - start;
+}
+
+bool group_left_running(pid_t group)
+{
+    if (!process_group_running(group)) {
+        return false;
+    }
+    ::kill(-group, SIGKILL);
+    return true;
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <vector>
 
 namespace torvane_test {
@@ -11,5 +12,15 @@ namespace torvane_test {
 bool process_group_running(pid_t group);
 // The processes whose parent is the given one, zombies included.
 std::vector<pid_t> child_processes(pid_t parent);
+// Sends the signal to a process in a group of its own (to the whole group
+// when to_group, as a terminal's Ctrl+C does) and waits until the group has
+// ended or the bound (given for a plain build, scaled here) has passed, when
+// the group is killed. Returns how long it took to end by itself, or the
+// whole wait.
+std::chrono::steady_clock::duration signal_until_ended(pid_t leader, int signal, bool to_group,
+                                                       std::chrono::milliseconds bound);
+// Whether a process of the group still runs; such a group is killed, so that
+// a failing test leaves nothing behind.
+bool group_left_running(pid_t group);
 
 }

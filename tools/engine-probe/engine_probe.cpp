@@ -6,7 +6,9 @@
 // fixed move time, printing every line that reaches the manager's queue and
 // checking each best move with the rules core. An engine that crashes ends
 // the probe at once. Prints how long the unload took. Exits 0 only when all
-// of this worked.
+// of this worked. SIGINT (Ctrl+C), SIGTERM and SIGHUP end the probe at once
+// as a crash does, the engine unloaded, with the exit status 128 and the
+// signal's number.
 #include "tools/engine-probe/probe_session.h"
 
 #include <exception>
@@ -36,23 +38,34 @@ std::vector<ChessPosition> test_positions()
     return {start, opening, middlegame};
 }
 
+// What a probe cut short by a quit signal ends with.
+int interrupted_end(const QuitSignals& signals)
+{
+    std::cout << "probe interrupted" << std::endl;
+    return 128 + signals.first();
+}
+
 int probe(const std::string& path, int protocol)
 {
-    ProbeSession session(std::cout);
+    const QuitSignals signals;
+    ProbeSession session(std::cout, signals);
     if (!session.load(path, protocol)) {
         session.unload();
-        return 1;
+        return signals.first() != 0 ? interrupted_end(signals) : 1;
     }
     session.report_identity();
     bool all_legal = true;
     for (const ChessPosition& position : test_positions()) {
         std::cout << "position " << position.fen() << "\n";
         all_legal = session.check_move(position, movetime_ms) && all_legal;
-        if (session.crashed()) {
+        if (session.crashed() || session.interrupted()) {
             break;
         }
     }
     session.unload();
+    if (signals.first() != 0) {
+        return interrupted_end(signals);
+    }
     std::cout << (all_legal ? "probe passed" : "probe FAILED") << std::endl;
     return all_legal ? 0 : 1;
 }

@@ -11,7 +11,8 @@ namespace {
 
 // How long an engine may take beyond its move time before it counts as lost.
 constexpr std::chrono::seconds answer_grace{15};
-// How often a wait for the engine's answer looks whether it has crashed.
+// How often a wait for the engine's answer looks whether it has crashed or
+// a quit signal has come.
 constexpr std::chrono::milliseconds crash_poll{50};
 
 std::string word_at(const std::string& line, int index)
@@ -39,7 +40,8 @@ int protocol_from_name(const std::string& name)
     return -1;
 }
 
-ProbeSession::ProbeSession(std::ostream& out) : m_out(out), m_token(0), m_crash_reported(false)
+ProbeSession::ProbeSession(std::ostream& out, const QuitSignals& signals)
+    : m_out(out), m_signals(signals), m_token(0), m_crash_reported(false), m_interruption_reported(false)
 {
     std::random_device random;
     while (m_token == BaseEngine::no_token) {
@@ -50,8 +52,11 @@ ProbeSession::ProbeSession(std::ostream& out) : m_out(out), m_token(0), m_crash_
 bool ProbeSession::load(const std::string& path, int protocol)
 {
     CVTrio queue(&m_mutex, &m_cv, &m_queue);
-    m_engine.load(1, path, protocol, queue);
+    m_engine.load(1, path, protocol, queue, [this] { return m_signals.first() != 0; });
     m_engine.set_token(m_token);
+    if (interrupted()) {
+        return false;
+    }
     if (!m_engine.engine_running()) {
         m_out << "engine does not run: " << path << "\n";
         return false;
@@ -68,6 +73,18 @@ bool ProbeSession::crashed()
     if (!m_crash_reported) {
         m_out << "the engine crashed\n";
         m_crash_reported = true;
+    }
+    return true;
+}
+
+bool ProbeSession::interrupted()
+{
+    if (m_signals.first() == 0) {
+        return false;
+    }
+    if (!m_interruption_reported) {
+        m_out << "interrupted by signal " << m_signals.first() << "\n";
+        m_interruption_reported = true;
     }
     return true;
 }
@@ -95,7 +112,7 @@ std::optional<std::string> ProbeSession::next_line(std::chrono::milliseconds tim
                 return std::nullopt;
             }
             // Every line the engine printed is queued before the crash mark.
-            if (crashed()) {
+            if (crashed() || interrupted()) {
                 return std::nullopt;
             }
             m_cv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + crash_poll));
@@ -121,7 +138,7 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
     for (;;) {
         std::optional<std::string> line = next_line(timeout);
         if (!line) {
-            if (!crashed()) {
+            if (!crashed() && !interrupted()) {
                 m_out << "no best move within " << timeout.count() << " ms\n";
             }
             return false;

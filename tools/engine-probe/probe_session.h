@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/gui_engine.h"
+#include "tools/quit_signals/quit_signals.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -17,10 +18,12 @@
 // queue that the driver forwards the engine's lines to.
 class ProbeSession {
 public:
-    // The engine's lines go to out, the verdicts too.
-    explicit ProbeSession(std::ostream& out);
+    // The engine's lines go to out, the verdicts too. A quit signal that
+    // signals notes cuts the start and every wait for an answer short.
+    ProbeSession(std::ostream& out, const QuitSignals& signals);
 
-    // Loads the engine; false (with a message) when it does not run.
+    // Loads the engine; false (with a message) when it does not run or its
+    // start was cut short.
     bool load(const std::string& path, int protocol);
     // Prints the protocol code, the engine's name, author and options.
     void report_identity();
@@ -30,21 +33,26 @@ public:
     bool check_move(const ChessPosition& position, std::uint32_t movetime_ms);
     // Whether the engine has crashed; the first time it is seen, says so.
     bool crashed();
+    // Whether a quit signal has come; the first time it is seen, says so.
+    bool interrupted();
     // Unloads the engine and prints how long that took.
     void unload();
 
 private:
     // The next forwarded line of this engine's session without its slot and
-    // token, or nothing on timeout or once the engine has crashed.
+    // token, or nothing on timeout, once the engine has crashed or a quit
+    // signal has come.
     std::optional<std::string> next_line(std::chrono::milliseconds timeout);
 
     std::ostream& m_out;
+    const QuitSignals& m_signals;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::string> m_queue;
     GuiEngine m_engine;
     std::uint64_t m_token;
     bool m_crash_reported;
+    bool m_interruption_reported;
 };
 
 // Protocol codes by their engines.cfg names; -1 for an unknown name.

@@ -12,7 +12,7 @@
 // SIGHUP send "0 quit" too, so the engines end with the program.
 #include "manager/gui_manager.h"
 #include "tools/manager-console/console_inbox.h"
-#include "tools/manager-console/quit_signals.h"
+#include "tools/quit_signals/quit_signals.h"
 
 #include <cerrno>
 #include <chrono>

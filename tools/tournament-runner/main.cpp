@@ -19,15 +19,22 @@
 // standard error; so does, in words, why a tournament that cannot be read
 // (missing, damaged, cut short) or that another program plays is not played
 // at all.
+// SIGINT (Ctrl+C), SIGTERM and SIGHUP stop the run: the engines are ended as
+// at its end, the game being played is not recorded (the next run plays it),
+// and the games finished are printed.
+//
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
-// stopped before its end; 2 for a wrong command line.
+// stopped before its end; 2 for a wrong command line; 128 and the signal's
+// number when one of those signals stopped it.
 #include "manager/tournament_claim.h"
 #include "manager/tournament_manager.h"
+#include "tools/quit_signals/quit_signals.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_lock.h"
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -36,7 +43,12 @@
 #include <string>
 #include <thread>
 
+#include <poll.h>
+
 namespace {
+
+// How often the main thread looks whether the manager's loop has returned.
+constexpr int loop_look_ms = 100;
 
 // What the tournament file held before the run: the name its results are
 // saved under (its event) and the games still unplayed. A game that the run
@@ -96,6 +108,27 @@ bool report_finished_games(const Before& before)
     return tournament.is_finished();
 }
 
+// Plays the tournament until the manager's loop returns; a quit signal,
+// also one that came before, stops the run as "quit" does.
+void play(const std::string& name, QuitSignals& signals)
+{
+    TournamentManager manager;
+    std::atomic<bool> over = false;
+    std::thread loop([&manager, &over] {
+        manager();
+        over = true;
+    });
+    manager.command("0 load_tournament " + name);
+    manager.command("0 start_tournament");
+    while (!over) {
+        pollfd signalled = {signals.descriptor(), POLLIN, 0};
+        if (poll(&signalled, 1, loop_look_ms) > 0 && signals.take()) {
+            manager.command("0 quit");
+        }
+    }
+    loop.join();
+}
+
 }
 
 int main(int argc, char** argv)
@@ -105,17 +138,18 @@ int main(int argc, char** argv)
         std::cerr << "usage: tournament-runner NAME   (plays tournaments/NAME.trn)" << std::endl;
         return 2;
     }
+    QuitSignals signals;
     TournamentLock lock;
     const std::optional<Before> before = claim_before(name, lock);
     if (!before) {
         return 1;
     }
-    {
-        TournamentManager manager;
-        std::thread loop(std::ref(manager));
-        manager.command("0 load_tournament " + name);
-        manager.command("0 start_tournament");
-        loop.join();
+    if (signals.first() == 0) {
+        play(name, signals);
     }
-    return report_finished_games(*before) ? 0 : 1;
+    const bool finished = report_finished_games(*before);
+    if (signals.first() != 0) {
+        return 128 + signals.first();
+    }
+    return finished ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // Makes SIGTERM, SIGINT and SIGHUP a request to quit: while it lives, each
-// of these signals only makes descriptor() readable (the handler writes one
-// byte to a pipe, which is all it does), so that the loop that polls it
-// quits the program in its own time. One at a time in a program.
+// of these signals only makes descriptor() readable and notes the first of
+// them (the handler writes one byte to a pipe and stores a number, which is
+// all it does), so that the program stops as a normal stop does, ending its
+// engines, in its own time. One at a time in a program.
 class QuitSignals {
 public:
     // Installs the handlers; throws std::runtime_error when the pipe cannot
@@ -18,6 +19,10 @@ public:
     int descriptor() const { return m_read_end; }
     // Whether one of them came since the last call; empties the pipe.
     bool take();
+    // The first of the signals that came while this object lived, 0 while
+    // none has; any thread. A program it stopped exits with 128 and it, as
+    // the shell reports a program ended by that signal.
+    int first() const;
 
 private:
     int m_read_end;

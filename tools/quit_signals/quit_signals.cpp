@@ -1,5 +1,6 @@
-#include "tools/manager-console/quit_signals.h"
+#include "tools/quit_signals/quit_signals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -14,10 +15,15 @@ constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // The write end of the pipe, for the handler; -1 while no QuitSignals lives.
 volatile sig_atomic_t g_write_end = -1;
+// Lock-free, so the handler may set it and any thread read it.
+std::atomic<int> g_first_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void note_signal(int)
+void note_signal(int signal)
 {
     const int saved = errno;
+    int none = 0;
+    g_first_signal.compare_exchange_strong(none, signal);
     const char byte = 1;
     // A full pipe already says that a signal came.
     const ssize_t written = write(g_write_end, &byte, 1);
@@ -36,6 +42,7 @@ QuitSignals::QuitSignals()
     m_read_end = ends[0];
     m_write_end = ends[1];
     g_write_end = m_write_end;
+    g_first_signal = 0;
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
@@ -64,3 +71,5 @@ bool QuitSignals::take()
     }
     return taken;
 }
+
+int QuitSignals::first() const { return g_first_signal; }
