@@ -2,6 +2,7 @@
 
 #include "engines/line_splitter.h"
 #include "engines/log_line.h"
+#include "engines/process_table.h"
 
 #include <cerrno>
 #include <csignal>
@@ -101,7 +102,7 @@ bool ends_with(const std::string& text, const std::string& tail)
 
 Engio::Engio()
     : m_debug(false), m_quit(false), m_crashed(false), m_reader_done(false), m_crlf(false), m_stdin(-1),
-      m_stdout(-1), m_pid(0), m_number(0), m_spawned(false), m_lost_at(0), m_wrote_anything(false),
+      m_stdout(-1), m_pid(0), m_unreaped(false), m_number(0), m_spawned(false), m_lost_at(0), m_wrote_anything(false),
       m_reader_active(false), m_abandon_output(false)
 {
 }
@@ -245,6 +246,7 @@ void Engio::spawn_engine(const std::string& path)
     // Also made here, so that the group exists before anyone may end it; one
     // of the two calls wins, and the child's own may already have run exec.
     setpgid(m_pid, m_pid);
+    m_unreaped = true;
     m_spawned_at = std::chrono::steady_clock::now();
     // Writes must never block for good on an engine that stopped reading.
     int flags = fcntl(m_stdin, F_GETFL);
@@ -481,8 +483,9 @@ void Engio::stop_process()
 
 void Engio::signal_group(int signal)
 {
-    // The engine is not reaped yet, so its group is still its own.
-    kill(-m_pid, signal);
+    if (m_unreaped) {
+        kill(-m_pid, signal);
+    }
 }
 
 void Engio::reap()
@@ -491,6 +494,7 @@ void Engio::reap()
     pid_t result;
     while ((result = waitpid(m_pid, &status, 0)) == -1 && errno == EINTR) {
     }
+    m_unreaped = false;
     const std::chrono::steady_clock::rep lost = m_lost_at;
     const auto ended = lost != 0 ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lost))
                                  : std::chrono::steady_clock::now();
@@ -507,7 +511,11 @@ bool Engio::wait_for_exit(std::chrono::milliseconds timeout)
     for (;;) {
         siginfo_t info{};
         int result = waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT);
-        if ((result == 0 && info.si_pid == m_pid) || (result == -1 && errno == ECHILD)) {
+        if (result == 0 && info.si_pid == m_pid) {
+            return true;
+        }
+        if (result == -1 && errno == ECHILD) {
+            m_unreaped = false;
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -561,3 +569,11 @@ std::string Engio::get_filename() const { return m_filename; }
 std::string Engio::spawn_error() const { return m_spawn_error; }
 
 EngineEnd Engio::end() const { return m_end; }
+
+std::optional<std::chrono::milliseconds> Engio::processor_time() const
+{
+    if (!m_unreaped) {
+        return std::nullopt;
+    }
+    return group_processor_time(m_pid);
+}

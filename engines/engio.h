@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 
 // One chess engine as a child process: its standard input and output are
@@ -84,6 +85,10 @@ public:
     std::string spawn_error() const;
     // How the engine of the last spawn ended; complete once quit has reaped it.
     EngineEnd end() const;
+    // The processor time used so far by the engine's process group (an
+    // adapter and the engine it started alike); nothing once the engine may
+    // have been reaped, when the group's number may be another program's.
+    std::optional<std::chrono::milliseconds> processor_time() const;
 
 private:
     void log(const std::string& message);
@@ -94,9 +99,12 @@ private:
     void forward(std::string line, std::size_t position_in_batch);
     void notify_crash();
     // Whether the engine has exited within the timeout; it is not reaped,
-    // so that its process group cannot be taken by another process yet.
+    // so that its process group cannot be taken by another process yet. One
+    // that something else has reaped counts as exited, and as reaped.
     bool wait_for_exit(std::chrono::milliseconds timeout);
     void stop_process();
+    // Signals the engine's process group while the engine is known to be
+    // unreaped; afterwards its number may name another program's group.
     void signal_group(int signal);
     void reap();
     void close_pipe(int& fd, const char* which);
@@ -116,6 +124,9 @@ private:
     int m_stdin;
     int m_stdout;
     GPid m_pid;
+    // The engine of the last spawn has not been reaped: m_pid still names
+    // its process group.
+    std::atomic<bool> m_unreaped;
     std::atomic<int> m_number;
     std::atomic<bool> m_spawned;
     Timer m_timer;
