@@ -169,6 +169,8 @@ std::vector<std::string> BaseEngine::store_enginevariables(const EngineVariables
 
 void BaseEngine::send(const std::string& line) { (*m_engio)(line); }
 
+std::optional<std::chrono::milliseconds> BaseEngine::engine_processor_time() const { return m_engio->processor_time(); }
+
 void BaseEngine::debug_line(const std::string& text)
 {
     std::ostream* log = m_log;

@@ -65,8 +65,9 @@ public:
     // forwarded as the engine's move.
     virtual void stop() = 0;
     // Whether the engine has left the search it was asked for (go) without an
-    // answer and without a sign that it still searches, as far as the
-    // protocol can tell within grace; the manager's pass asks this for
+    // answer and without a sign that it still searches (a line, or its
+    // processes using the processor), as far as the protocol and the system
+    // can tell within grace; the manager's pass asks this for
     // levels without a clock, and the driver may send the engine a probe
     // meanwhile. False while no such search runs. Not for the driver thread.
     virtual bool search_unanswered(std::chrono::milliseconds grace) = 0;
@@ -161,6 +162,9 @@ protected:
 
     // Writes one line to the engine.
     void send(const std::string& line);
+    // The processor time the engine's processes have used so far; nothing
+    // when it cannot be known (Engio::processor_time).
+    std::optional<std::chrono::milliseconds> engine_processor_time() const;
     void debug_line(const std::string& text);
     int state() const;
     void set_state(int state);

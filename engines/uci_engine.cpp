@@ -160,7 +160,7 @@ bool UciEngine::search_unanswered(std::chrono::milliseconds grace)
 {
     std::lock_guard lock(m_search_mtx);
     const auto now = SearchWatch::Clock::now();
-    switch (m_watch.check(now, grace, true)) {
+    switch (m_watch.check(now, grace, true, [this] { return engine_processor_time(); })) {
     case SearchWatch::Step::wait:
         return false;
     case SearchWatch::Step::probe:

@@ -191,7 +191,8 @@ Move XboardEngine::coordinate_to_move(const std::string& text)
 bool XboardEngine::search_unanswered(std::chrono::milliseconds grace)
 {
     std::lock_guard lock(m_sync_mtx);
-    if (m_watch.check(SearchWatch::Clock::now(), grace, false) != SearchWatch::Step::give_up)
+    if (m_watch.check(SearchWatch::Clock::now(), grace, false, [this] { return engine_processor_time(); }) !=
+        SearchWatch::Step::give_up)
         return false;
     debug_line(" search unanswered");
     return true;

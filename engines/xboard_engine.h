@@ -46,10 +46,11 @@ public:
     // running); that answer is not forwarded.
     void stop() override;
     Move coordinate_to_move(const std::string& text) override;
-    // A search that printed no thinking line within grace of its go is not
-    // running. An engine that did is never given up: xboard has no probe
-    // that a thinking engine answers before its move (it answers "ping"
-    // only after it).
+    // A search that printed no thinking line within grace of its go, by an
+    // engine whose processes have not used the processor within the grace,
+    // is not running. An engine that did print is never given up: xboard has
+    // no probe that a thinking engine answers before its move (it answers
+    // "ping" only after it).
     bool search_unanswered(std::chrono::milliseconds grace) override;
     // For an engine that announced the ping feature: counts one more ping
     // outstanding and sends "ping N", N counting from 1 for each driver and
