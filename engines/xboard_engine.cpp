@@ -273,6 +273,11 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         m_watch.end();
         return "resign";
     }
+    case XboardLineKind::unknown_command:
+        // Only a refused move decides the game; the engine plays on without
+        // the command.
+        debug_line(" the engine does not know the command: " + line);
+        break;
     case XboardLineKind::comment:
     case XboardLineKind::result:
         return "";
