@@ -94,6 +94,16 @@ public:
     // Stops the engine process, then lets the driver thread end once its
     // queue is empty.
     void quit();
+    // Lets the driver thread end once its queue is empty, leaving the engine
+    // running: another driver takes it over.
+    void hand_over();
+    // Puts lines in front of the driver's queue, in order, before its thread
+    // starts: what the engine printed for this driver before it took over.
+    void queue_first(const std::vector<std::string>& lines);
+    // The lines in which the engine told of itself after its handshake (late
+    // "id name", "option" or "uciok" lines, "feature" lines), in order, since
+    // the last call; any thread.
+    std::vector<std::string> take_late_identity();
 
     bool engine_running() const;
     bool engine_crashed() const;
@@ -160,6 +170,9 @@ protected:
     // search ends and the engine counts as idle.
     virtual void engine_lost() = 0;
 
+    // Keeps a line in which the engine tells of itself after its handshake,
+    // for the owner to take (take_late_identity).
+    void keep_late_identity(const std::string& line);
     // Writes one line to the engine.
     void send(const std::string& line);
     // The processor time the engine's processes have used so far; nothing
@@ -196,4 +209,6 @@ private:
     std::condition_variable m_settled;
     CVTrio m_manager_cvt;
     CVTrio m_cvt;
+    std::mutex m_late_identity_mtx;
+    std::vector<std::string> m_late_identity;
 };
