@@ -2,6 +2,7 @@
 
 #include "engines/cv_trio.h"
 #include "engines/engine_end_text.h"
+#include "engines/error_tail.h"
 #include "engines/timer.h"
 #include "engines/wakeup_event.h"
 
@@ -16,8 +17,10 @@
 #include <optional>
 #include <string>
 
-// One chess engine as a child process: its standard input and output are
-// pipes, its standard error is the program's own. Lines are written with the
+// One chess engine as a child process: its standard input, output and error
+// are pipes; what it writes on its standard error goes on to the program's
+// own, and its last lines are kept for the words of its end. Lines are
+// written with the
 // call operator taking a line; the reader loop (the call operator without
 // arguments, run on a thread that the owner starts) splits the output into
 // lines and pushes each through the trio, appending " TS=" and the arrival
@@ -96,6 +99,9 @@ private:
     void reopen_log();
     void close_log();
     bool write_all(const std::string& bytes);
+    // Reads what waits on the engine's error output, passes it on to the
+    // program's own and keeps its end; false once that output has ended.
+    bool read_error_output();
     void forward(std::string line, std::size_t position_in_batch);
     void notify_crash();
     // Whether the engine has exited within the timeout; it is not reaped,
@@ -123,6 +129,11 @@ private:
     std::string m_filename;
     int m_stdin;
     int m_stdout;
+    int m_stderr;
+    // The end of the error output; the reader feeds it while it runs, quit
+    // after.
+    std::mutex m_error_mutex;
+    ErrorTail m_error_tail;
     GPid m_pid;
     // The engine of the last spawn has not been reaped: m_pid still names
     // its process group.
