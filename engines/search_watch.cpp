@@ -14,6 +14,7 @@ void SearchWatch::resume(Clock::time_point now)
     m_last_worked = now;
     m_probe.reset();
     m_reading.reset();
+    m_first_reading.reset();
 }
 
 void SearchWatch::end()
@@ -22,6 +23,7 @@ void SearchWatch::end()
     m_reported = false;
     m_probe.reset();
     m_reading.reset();
+    m_first_reading.reset();
 }
 
 void SearchWatch::heard(Clock::time_point now, bool report)
@@ -46,7 +48,10 @@ SearchWatch::Step SearchWatch::check(Clock::time_point now, std::chrono::millise
         return working ? Step::wait : Step::give_up;
     }
     if (!can_probe) {
-        return Step::wait;
+        // Without a probe, silence alone tells nothing of a search: the engine
+        // has stopped only when the readings show it idle all the while.
+        const bool known_idle = m_first_reading && now - *m_first_reading >= grace && !working;
+        return known_idle && now - m_last_heard >= grace ? Step::give_up : Step::wait;
     }
     if (m_probe) {
         return now - *m_probe >= grace / 2 && !working ? Step::give_up : Step::wait;
@@ -71,4 +76,7 @@ void SearchWatch::read_processor_time(Clock::time_point now, std::chrono::millis
         m_last_worked = now;
     }
     m_reading = Reading{now, *used};
+    if (!m_first_reading) {
+        m_first_reading = now;
+    }
 }

@@ -28,8 +28,9 @@ public:
         probe,   // the engine has been silent for half the grace: ask it for a
                  // sign of life that it must give at once, even while it searches
         give_up, // no report of the search within the grace of its start, or
-                 // still silent half the grace after the probe; and in either
-                 // case no use of the processor for the grace
+                 // still silent half the grace after the probe (without a
+                 // probe: silent for the grace); and in each case no use of
+                 // the processor for the grace
     };
 
     // A search begins.
@@ -42,11 +43,12 @@ public:
     // A line from the engine; report: it tells of the search itself
     // (analysis or the move), which a sign of life alone does not.
     void heard(Clock::time_point now, bool report);
-    // The step at this moment; with can_probe false (the protocol offers no
-    // probe that a searching engine answers) the engine is given up only for
-    // a search that never reported. While a search is owed, the processor
-    // time is read readings_per_grace times a grace at most: an engine whose
-    // processes worked within the grace is searching, however silent.
+    // The step at this moment. While a search is owed, the processor time is
+    // read readings_per_grace times a grace at most: an engine whose
+    // processes worked within the grace is searching, however silent. With
+    // can_probe false (the protocol offers no probe that a searching engine
+    // answers) an engine whose search reported is given up only when it has
+    // been silent for the grace and the readings show it idle all the while.
     Step check(Clock::time_point now, std::chrono::milliseconds grace, bool can_probe,
                const ProcessorTime& processor_time);
     // The owner sent the probe.
@@ -70,4 +72,5 @@ private:
     Clock::time_point m_last_worked;
     std::optional<Clock::time_point> m_probe;
     std::optional<Reading> m_reading;
+    std::optional<Clock::time_point> m_first_reading;
 };

@@ -49,9 +49,10 @@ public:
     Move coordinate_to_move(const std::string& text) override;
     // A search that printed no thinking line within grace of its go, by an
     // engine whose processes have not used the processor within the grace,
-    // is not running. An engine that did print is never given up: xboard has
-    // no probe that a thinking engine answers before its move (it answers
-    // "ping" only after it).
+    // is not running. xboard has no probe that a thinking engine answers
+    // before its move (it answers "ping" only after it): an engine that did
+    // print is given up only once it has printed nothing for the grace while
+    // its processes, as far as the system tells, used no processor time.
     bool search_unanswered(std::chrono::milliseconds grace) override;
     // The engine was taken for xboard version 1 because it answered no probe
     // in time. Until it moves as an xboard engine, a line of a UCI handshake
