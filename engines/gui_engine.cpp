@@ -122,6 +122,11 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
         std::lock_guard lock(m_settings_mutex);
         m_peng = std::move(driver);
     }
+    start_driver_thread();
+}
+
+void GuiEngine::start_driver_thread()
+{
     BaseEngine* running = m_peng.get();
     m_driver = std::thread([running] { guarded("GuiEngine driver thread", [running] { (*running)(); }); });
 }
@@ -268,10 +273,11 @@ void GuiEngine::take_over_as_uci()
         std::lock_guard lock(m_settings_mutex);
         m_peng = std::move(driver);
     }
-    BaseEngine* running = m_peng.get();
-    m_driver = std::thread([running] { guarded("GuiEngine driver thread", [running] { (*running)(); }); });
-    if (owed && m_listener_position) {
+    start_driver_thread();
+    if (m_listener_position) {
         m_peng->set_position(*m_listener_position);
+    }
+    if (owed && m_listener_position) {
         m_peng->go();
     } else if (owed) {
         m_ev.stop_clock();

@@ -151,6 +151,7 @@ private:
     void note_failed_start();
     void stop_threads(bool reset_flags);
     void start_reader();
+    void start_driver_thread();
     // Quits the engine process and starts the program again, with a reader.
     void respawn(const std::string& path);
     void empty_handshake_queue();
