@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "engines/engine_variables.h"
 #include "engines/engio.h"
@@ -53,6 +54,34 @@ void BaseEngine::quit()
         m_quit = true;
     }
     m_cv.notify_all();
+}
+
+void BaseEngine::hand_over()
+{
+    {
+        std::lock_guard lock(m_mtx);
+        m_quit = true;
+    }
+    m_cv.notify_all();
+}
+
+void BaseEngine::queue_first(const std::vector<std::string>& lines)
+{
+    std::lock_guard lock(m_mtx);
+    m_queue.insert(m_queue.begin(), lines.begin(), lines.end());
+    m_info_limit.recount(m_queue);
+}
+
+std::vector<std::string> BaseEngine::take_late_identity()
+{
+    std::lock_guard lock(m_late_identity_mtx);
+    return std::exchange(m_late_identity, {});
+}
+
+void BaseEngine::keep_late_identity(const std::string& line)
+{
+    std::lock_guard lock(m_late_identity_mtx);
+    m_late_identity.push_back(line);
 }
 
 bool BaseEngine::engine_running() const { return m_engio->is_running(); }
@@ -168,6 +197,8 @@ std::vector<std::string> BaseEngine::store_enginevariables(const EngineVariables
 }
 
 void BaseEngine::send(const std::string& line) { (*m_engio)(line); }
+
+std::optional<std::chrono::milliseconds> BaseEngine::engine_processor_time() const { return m_engio->processor_time(); }
 
 void BaseEngine::debug_line(const std::string& text)
 {

@@ -65,8 +65,9 @@ public:
     // forwarded as the engine's move.
     virtual void stop() = 0;
     // Whether the engine has left the search it was asked for (go) without an
-    // answer and without a sign that it still searches, as far as the
-    // protocol can tell within grace; the manager's pass asks this for
+    // answer and without a sign that it still searches (a line, or its
+    // processes using the processor), as far as the protocol and the system
+    // can tell within grace; the manager's pass asks this for
     // levels without a clock, and the driver may send the engine a probe
     // meanwhile. False while no such search runs. Not for the driver thread.
     virtual bool search_unanswered(std::chrono::milliseconds grace) = 0;
@@ -93,6 +94,16 @@ public:
     // Stops the engine process, then lets the driver thread end once its
     // queue is empty.
     void quit();
+    // Lets the driver thread end once its queue is empty, leaving the engine
+    // running: another driver takes it over.
+    void hand_over();
+    // Puts lines in front of the driver's queue, in order, before its thread
+    // starts: what the engine printed for this driver before it took over.
+    void queue_first(const std::vector<std::string>& lines);
+    // The lines in which the engine told of itself after its handshake (late
+    // "id name", "option" or "uciok" lines, "feature" lines), in order, since
+    // the last call; any thread.
+    std::vector<std::string> take_late_identity();
 
     bool engine_running() const;
     bool engine_crashed() const;
@@ -159,8 +170,14 @@ protected:
     // search ends and the engine counts as idle.
     virtual void engine_lost() = 0;
 
+    // Keeps a line in which the engine tells of itself after its handshake,
+    // for the owner to take (take_late_identity).
+    void keep_late_identity(const std::string& line);
     // Writes one line to the engine.
     void send(const std::string& line);
+    // The processor time the engine's processes have used so far; nothing
+    // when it cannot be known (Engio::processor_time).
+    std::optional<std::chrono::milliseconds> engine_processor_time() const;
     void debug_line(const std::string& text);
     int state() const;
     void set_state(int state);
@@ -192,4 +209,6 @@ private:
     std::condition_variable m_settled;
     CVTrio m_manager_cvt;
     CVTrio m_cvt;
+    std::mutex m_late_identity_mtx;
+    std::vector<std::string> m_late_identity;
 };

@@ -2,6 +2,7 @@
 
 #include "engines/line_splitter.h"
 #include "engines/log_line.h"
+#include "engines/process_table.h"
 
 #include <cerrno>
 #include <csignal>
@@ -69,7 +70,7 @@ private:
 void lead_own_process_group(gpointer) { setpgid(0, 0); }
 
 // Why a spawn failed, as the end of a sentence.
-std::string spawn_failure_words(const GError* error)
+std::string spawn_failure_words(const std::string& path, const GError* error)
 {
     if (error == nullptr) {
         return "it could not be started";
@@ -77,14 +78,15 @@ std::string spawn_failure_words(const GError* error)
     if (error->domain == G_SPAWN_ERROR) {
         switch (error->code) {
         case G_SPAWN_ERROR_NOENT:
-            return "there is no such file";
+            return start_failure_text(path, ENOENT);
         case G_SPAWN_ERROR_ACCES:
+            return start_failure_text(path, EACCES);
         case G_SPAWN_ERROR_PERM:
-            return "it may not be run (permission denied)";
+            return start_failure_text(path, EPERM);
         case G_SPAWN_ERROR_ISDIR:
-            return "it is a folder";
+            return start_failure_text(path, EISDIR);
         case G_SPAWN_ERROR_NOEXEC:
-            return "it is not a program";
+            return start_failure_text(path, ENOEXEC);
         default:
             break;
         }
@@ -101,7 +103,7 @@ bool ends_with(const std::string& text, const std::string& tail)
 
 Engio::Engio()
     : m_debug(false), m_quit(false), m_crashed(false), m_reader_done(false), m_crlf(false), m_stdin(-1),
-      m_stdout(-1), m_pid(0), m_number(0), m_spawned(false), m_lost_at(0), m_wrote_anything(false),
+      m_stdout(-1), m_stderr(-1), m_pid(0), m_unreaped(false), m_number(0), m_spawned(false), m_lost_at(0), m_wrote_anything(false),
       m_reader_active(false), m_abandon_output(false)
 {
 }
@@ -199,6 +201,10 @@ void Engio::spawn_engine(const std::string& path)
     }
     m_wrote_anything = false;
     m_lost_at = 0;
+    {
+        std::lock_guard lock(m_error_mutex);
+        m_error_tail = ErrorTail();
+    }
     if (path.size() > max_path_size) {
         log("   Engio::spawn_engine() filename too long   size=" + std::to_string(path.size()));
         m_spawn_error = "its path is too long";
@@ -228,28 +234,33 @@ void Engio::spawn_engine(const std::string& path)
     // means must not hold the engine's input open after quit.
     gboolean ok = g_spawn_async_with_pipes(nullptr, argv, nullptr,
                                            GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_CLOEXEC_PIPES),
-                                           lead_own_process_group, nullptr, &m_pid, &m_stdin, &m_stdout, nullptr,
+                                           lead_own_process_group, nullptr, &m_pid, &m_stdin, &m_stdout, &m_stderr,
                                            &error);
     if (!ok) {
         log("   Engio::spawn_engine(" + path + ")  FAILED");
         log(std::string("   ") + (error != nullptr ? error->message : "unknown error"));
-        m_spawn_error = spawn_failure_words(error);
+        m_spawn_error = spawn_failure_words(path, error);
         if (error != nullptr) {
             g_error_free(error);
         }
         m_reader_wakeup.close();
         m_stdin = -1;
         m_stdout = -1;
+        m_stderr = -1;
         return;
     }
     // Also made here, so that the group exists before anyone may end it; one
     // of the two calls wins, and the child's own may already have run exec.
     setpgid(m_pid, m_pid);
+    m_unreaped = true;
     m_spawned_at = std::chrono::steady_clock::now();
     // Writes must never block for good on an engine that stopped reading.
-    int flags = fcntl(m_stdin, F_GETFL);
-    if (flags != -1) {
-        fcntl(m_stdin, F_SETFL, flags | O_NONBLOCK);
+    // Nor may a read of the error output hold up the reader.
+    for (const int fd : {m_stdin, m_stderr}) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags != -1) {
+            fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+        }
     }
     m_reader_done = false;
     m_abandon_output = false;
@@ -332,17 +343,26 @@ void Engio::operator()()
     log("   Engio::operator()  start while-loop");
     LineSplitter splitter;
     std::string buffer(read_chunk, '\0');
+    bool error_output_open = m_stderr >= 0;
     while (!m_crashed && !m_abandon_output) {
         // No timeout: whoever sets a mark that ends the loop also signals the
         // wake-up, so the reader never has to look on its own.
-        pollfd ready[] = {{m_stdout, POLLIN, 0}, {m_reader_wakeup.descriptor(), POLLIN, 0}};
-        int events = poll(ready, 2, -1);
+        pollfd ready[] = {{m_stdout, POLLIN, 0},
+                          {m_reader_wakeup.descriptor(), POLLIN, 0},
+                          {error_output_open ? m_stderr : -1, POLLIN, 0}};
+        int events = poll(ready, 3, -1);
         if (events < 0 && errno == EINTR) {
             continue;
         }
         if (events > 0 && ready[1].revents != 0) {
             m_reader_wakeup.clear();
             continue;
+        }
+        if (events > 0 && ready[2].revents != 0) {
+            error_output_open = read_error_output();
+            if (ready[0].revents == 0) {
+                continue;
+            }
         }
         ssize_t n = events < 0 ? -1 : ::read(m_stdout, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) {
@@ -382,6 +402,37 @@ void Engio::operator()()
         notify_crash();
     }
     leave_reader_loop();
+}
+
+bool Engio::read_error_output()
+{
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(m_stderr, chunk, sizeof chunk)) == -1 && errno == EINTR) {
+    }
+    if (n <= 0) {
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+    {
+        // The program's own error output may be a pipe that nobody reads.
+        BrokenPipeGuard guard;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t written = ::write(STDERR_FILENO, chunk + done, static_cast<std::size_t>(n - done));
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                if (written < 0 && errno == EPIPE) {
+                    guard.note_broken_pipe();
+                }
+                break;
+            }
+            done += written;
+        }
+    }
+    std::lock_guard lock(m_error_mutex);
+    m_error_tail.feed(chunk, static_cast<std::size_t>(n));
+    return true;
 }
 
 void Engio::notify_crash()
@@ -455,6 +506,7 @@ void Engio::quit()
     }
     reap();
     close_pipe(m_stdout, "output");
+    close_pipe(m_stderr, "error output");
     m_reader_wakeup.close();
     g_spawn_close_pid(m_pid);
     log("   Engio::quit() successfull");
@@ -481,8 +533,9 @@ void Engio::stop_process()
 
 void Engio::signal_group(int signal)
 {
-    // The engine is not reaped yet, so its group is still its own.
-    kill(-m_pid, signal);
+    if (m_unreaped) {
+        kill(-m_pid, signal);
+    }
 }
 
 void Engio::reap()
@@ -491,9 +544,18 @@ void Engio::reap()
     pid_t result;
     while ((result = waitpid(m_pid, &status, 0)) == -1 && errno == EINTR) {
     }
+    m_unreaped = false;
     const std::chrono::steady_clock::rep lost = m_lost_at;
     const auto ended = lost != 0 ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lost))
                                  : std::chrono::steady_clock::now();
+    // What the ended engine last wrote on its error output waits in the pipe;
+    // the reads are bounded, since a process it left behind may still write.
+    for (int read = 0; read < 16 && m_stderr >= 0 && read_error_output(); ++read) {
+    }
+    {
+        std::lock_guard lock(m_error_mutex);
+        m_end.error_output = m_error_tail.text();
+    }
     m_end.wait_status = result == m_pid ? status : 0;
     m_end.wrote_anything = m_wrote_anything;
     m_end.ran = std::chrono::duration_cast<std::chrono::milliseconds>(ended - m_spawned_at);
@@ -507,7 +569,11 @@ bool Engio::wait_for_exit(std::chrono::milliseconds timeout)
     for (;;) {
         siginfo_t info{};
         int result = waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT);
-        if ((result == 0 && info.si_pid == m_pid) || (result == -1 && errno == ECHILD)) {
+        if (result == 0 && info.si_pid == m_pid) {
+            return true;
+        }
+        if (result == -1 && errno == ECHILD) {
+            m_unreaped = false;
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -561,3 +627,11 @@ std::string Engio::get_filename() const { return m_filename; }
 std::string Engio::spawn_error() const { return m_spawn_error; }
 
 EngineEnd Engio::end() const { return m_end; }
+
+std::optional<std::chrono::milliseconds> Engio::processor_time() const
+{
+    if (!m_unreaped) {
+        return std::nullopt;
+    }
+    return group_processor_time(m_pid);
+}

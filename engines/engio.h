@@ -2,6 +2,7 @@
 
 #include "engines/cv_trio.h"
 #include "engines/engine_end_text.h"
+#include "engines/error_tail.h"
 #include "engines/timer.h"
 #include "engines/wakeup_event.h"
 
@@ -13,10 +14,13 @@
 #include <cstdint>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 
-// One chess engine as a child process: its standard input and output are
-// pipes, its standard error is the program's own. Lines are written with the
+// One chess engine as a child process: its standard input, output and error
+// are pipes; what it writes on its standard error goes on to the program's
+// own, and its last lines are kept for the words of its end. Lines are
+// written with the
 // call operator taking a line; the reader loop (the call operator without
 // arguments, run on a thread that the owner starts) splits the output into
 // lines and pushes each through the trio, appending " TS=" and the arrival
@@ -84,6 +88,10 @@ public:
     std::string spawn_error() const;
     // How the engine of the last spawn ended; complete once quit has reaped it.
     EngineEnd end() const;
+    // The processor time used so far by the engine's process group (an
+    // adapter and the engine it started alike); nothing once the engine may
+    // have been reaped, when the group's number may be another program's.
+    std::optional<std::chrono::milliseconds> processor_time() const;
 
 private:
     void log(const std::string& message);
@@ -91,12 +99,18 @@ private:
     void reopen_log();
     void close_log();
     bool write_all(const std::string& bytes);
+    // Reads what waits on the engine's error output, passes it on to the
+    // program's own and keeps its end; false once that output has ended.
+    bool read_error_output();
     void forward(std::string line, std::size_t position_in_batch);
     void notify_crash();
     // Whether the engine has exited within the timeout; it is not reaped,
-    // so that its process group cannot be taken by another process yet.
+    // so that its process group cannot be taken by another process yet. One
+    // that something else has reaped counts as exited, and as reaped.
     bool wait_for_exit(std::chrono::milliseconds timeout);
     void stop_process();
+    // Signals the engine's process group while the engine is known to be
+    // unreaped; afterwards its number may name another program's group.
     void signal_group(int signal);
     void reap();
     void close_pipe(int& fd, const char* which);
@@ -115,7 +129,15 @@ private:
     std::string m_filename;
     int m_stdin;
     int m_stdout;
+    int m_stderr;
+    // The end of the error output; the reader feeds it while it runs, quit
+    // after.
+    std::mutex m_error_mutex;
+    ErrorTail m_error_tail;
     GPid m_pid;
+    // The engine of the last spawn has not been reaped: m_pid still names
+    // its process group.
+    std::atomic<bool> m_unreaped;
     std::atomic<int> m_number;
     std::atomic<bool> m_spawned;
     Timer m_timer;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -26,7 +27,8 @@ void guarded(const char* what, Body body)
 }
 
 GuiEngine::GuiEngine()
-    : m_protocol(0), m_number(0), m_token(BaseEngine::no_token), m_debug(false)
+    : m_protocol(0), m_number(0), m_token(BaseEngine::no_token), m_debug(false), m_renamed(false),
+      m_uci_listener(nullptr), m_ponder(false), m_log(nullptr)
 {
     m_cvt.set_mutex(&m_mtx);
     m_cvt.set_cv(&m_cv);
@@ -102,7 +104,13 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
     if (uci) {
         driver = std::make_unique<UciEngine>();
     } else {
-        driver = std::make_unique<XboardEngine>();
+        auto xboard = std::make_unique<XboardEngine>();
+        if (protocol == protocol_autodetect && detected.get_protocol() == protocol_xboard_v1 &&
+            m_engio.is_running()) {
+            xboard->listen_for_uci();
+            m_uci_listener = xboard.get();
+        }
+        driver = std::move(xboard);
     }
     driver->init(number, &m_ev, &m_engio);
     // From here on the driver hears the engine; what the probe left unread
@@ -114,6 +122,11 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
         std::lock_guard lock(m_settings_mutex);
         m_peng = std::move(driver);
     }
+    start_driver_thread();
+}
+
+void GuiEngine::start_driver_thread()
+{
     BaseEngine* running = m_peng.get();
     m_driver = std::thread([running] { guarded("GuiEngine driver thread", [running] { (*running)(); }); });
 }
@@ -155,6 +168,8 @@ void GuiEngine::empty_handshake_queue()
 
 void GuiEngine::stop_threads(bool reset_flags)
 {
+    m_uci_listener = nullptr;
+    m_listener_position.reset();
     if (m_peng) {
         m_peng->stop();
     }
@@ -203,8 +218,76 @@ void GuiEngine::reload_engine()
     }
 }
 
+bool GuiEngine::adopt_late_handshake()
+{
+    take_late_handshake();
+    return std::exchange(m_renamed, false);
+}
+
+void GuiEngine::take_late_handshake()
+{
+    if (!m_peng) {
+        return;
+    }
+    if (m_uci_listener && m_uci_listener->answered_as_uci()) {
+        take_over_as_uci();
+    }
+    const std::vector<std::string> lines = m_peng->take_late_identity();
+    if (lines.empty()) {
+        return;
+    }
+    std::lock_guard lock(m_settings_mutex);
+    for (const std::string& line : lines) {
+        m_renamed = take_late_identity_line(line, m_ev) || m_renamed;
+    }
+}
+
+void GuiEngine::take_over_as_uci()
+{
+    XboardEngine& old = *m_uci_listener;
+    m_uci_listener = nullptr;
+    auto driver = std::make_unique<UciEngine>();
+    // From here on the engine's output waits for the new driver, whose
+    // thread starts once the old one has kept what it still held.
+    driver->init(m_number, &m_ev, &m_engio);
+    old.hand_over();
+    if (m_driver.joinable()) {
+        m_driver.join();
+    }
+    driver->queue_first(old.take_handed_over_lines());
+    const int started = old.go_lines_sent();
+    const bool owed = m_ev.get_state() == BaseEngine::thinking;
+    {
+        std::lock_guard lock(m_settings_mutex);
+        m_ev.set_uci(true);
+        m_ev.set_protocol(protocol_uci);
+        m_ev.features() = EngineVariables::Features();
+    }
+    m_ev.set_state(BaseEngine::idle);
+    driver->set_manager_cvt(m_manager_cvt);
+    driver->set_token(m_token);
+    driver->set_logstream(m_log);
+    driver->set_ponder(m_ponder);
+    driver->take_over(started);
+    {
+        std::lock_guard lock(m_settings_mutex);
+        m_peng = std::move(driver);
+    }
+    start_driver_thread();
+    if (m_listener_position) {
+        m_peng->set_position(*m_listener_position);
+    }
+    if (owed && m_listener_position) {
+        m_peng->go();
+    } else if (owed) {
+        m_ev.stop_clock();
+    }
+    m_listener_position.reset();
+}
+
 void GuiEngine::set_ponder(bool on)
 {
+    m_ponder = on;
     if (m_peng) {
         m_peng->set_ponder(on);
     }
@@ -212,6 +295,7 @@ void GuiEngine::set_ponder(bool on)
 
 void GuiEngine::new_game()
 {
+    take_late_handshake();
     if (m_peng) {
         m_peng->new_game();
     }
@@ -219,6 +303,10 @@ void GuiEngine::new_game()
 
 void GuiEngine::set_position(const ChessPosition& position)
 {
+    take_late_handshake();
+    if (m_uci_listener) {
+        m_listener_position = position;
+    }
     if (m_peng) {
         m_peng->set_position(position);
     }
@@ -226,6 +314,7 @@ void GuiEngine::set_position(const ChessPosition& position)
 
 void GuiEngine::go()
 {
+    take_late_handshake();
     if (m_peng) {
         m_peng->go();
     }
@@ -262,6 +351,7 @@ void GuiEngine::set_number(int number)
 
 void GuiEngine::set_logstream(std::ostream* log)
 {
+    m_log = log;
     if (m_peng) {
         m_peng->set_logstream(log);
     }

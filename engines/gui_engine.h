@@ -8,6 +8,7 @@
 #include "engines/level.h"
 #include "engines/option.h"
 #include "engines/protocol_detection.h"
+#include "engines/xboard_engine.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -61,6 +63,16 @@ public:
     // Unloads and loads again with the arguments of the last load, keeping
     // the token last set, and starts a new game.
     void reload_engine();
+    // Takes what the engine said of itself after its handshake; for the
+    // owner's thread, which calls it often (the managers on every pass, and
+    // the forwarders that start a search). An engine that was taken for
+    // xboard version 1 for want of an answer and has since written "uciok"
+    // or "id name" is a UCI engine that started late: a UCI driver takes it
+    // over, stops what it began on xboard's "go" and is asked again for a
+    // search still owed. Late "id name", "id author", "option" and "uciok"
+    // lines and a late "myname" feature go into the settings. Returns
+    // whether the engine's own name changed.
+    bool adopt_late_handshake();
 
     // Forwarded to the driver: without one they do nothing or give the
     // default (false, 0, empty, a default Level, 1 move to go).
@@ -139,9 +151,15 @@ private:
     void note_failed_start();
     void stop_threads(bool reset_flags);
     void start_reader();
+    void start_driver_thread();
     // Quits the engine process and starts the program again, with a reader.
     void respawn(const std::string& path);
     void empty_handshake_queue();
+    // adopt_late_handshake, keeping a change of name for its next call.
+    void take_late_handshake();
+    // Hands the engine from its xboard driver to a UCI driver (see
+    // adopt_late_handshake).
+    void take_over_as_uci();
 
     Engio m_engio;
     EngineVariables m_ev;
@@ -157,10 +175,20 @@ private:
     std::uint64_t m_token;
     bool m_debug;
     std::string m_load_failure;
+    // The engine's own name changed since adopt_late_handshake last said so.
+    bool m_renamed;
     // Guards m_ev's settings (names, options, level, colour) and the driver
     // pointer between the thread that drives the engine and threads that
     // copy the settings.
     mutable std::mutex m_settings_mutex;
     std::thread m_reader;
     std::thread m_driver;
+    // The xboard driver of an engine taken for xboard version 1 for want of
+    // an answer, while it may still show itself a UCI engine; with the
+    // position it was last given, for the UCI driver that may take over.
+    XboardEngine* m_uci_listener;
+    std::optional<ChessPosition> m_listener_position;
+    // What the driver was last told, for a driver that takes over.
+    bool m_ponder;
+    std::ostream* m_log;
 };

@@ -87,6 +87,39 @@ void record_feature(const std::string& name, const std::string& value, EngineVar
     }
 }
 
+// Reads the next "name=value" pair of a feature line's text from pos on
+// (a quoted value keeps its blanks); false once no pair is left.
+bool next_feature_pair(const std::string& text, std::size_t& pos, std::string& name, std::string& value)
+{
+    const std::size_t size = text.size();
+    while (pos < size && text[pos] == ' ') {
+        ++pos;
+    }
+    if (pos >= size) {
+        return false;
+    }
+    std::size_t equals = text.find('=', pos);
+    std::size_t name_end = equals == std::string::npos ? size : equals;
+    name = text.substr(pos, name_end - pos);
+    pos = name_end;
+    value.clear();
+    if (pos < size) {
+        ++pos;
+        if (pos < size && text[pos] == '"') {
+            std::size_t close = text.find('"', pos + 1);
+            std::size_t value_end = close == std::string::npos ? size : close;
+            value = text.substr(pos + 1, value_end - pos - 1);
+            pos = value_end == size ? size : value_end + 1;
+        } else {
+            std::size_t blank = text.find(' ', pos);
+            std::size_t value_end = blank == std::string::npos ? size : blank;
+            value = text.substr(pos, value_end - pos);
+            pos = value_end;
+        }
+    }
+    return true;
+}
+
 // How a handshake is run: by autodetection, hearing a UCI answer that comes
 // while it asks in xboard; or for a protocol the user chose.
 enum class ProbeMode { autodetect, chosen };
@@ -254,33 +287,9 @@ FeatureReply handle_feature_pairs(const std::string& text, EngineVariables& ev)
 {
     FeatureReply reply;
     std::size_t pos = 0;
-    const std::size_t size = text.size();
-    while (pos < size) {
-        while (pos < size && text[pos] == ' ') {
-            ++pos;
-        }
-        if (pos >= size) {
-            break;
-        }
-        std::size_t equals = text.find('=', pos);
-        std::size_t name_end = equals == std::string::npos ? size : equals;
-        std::string name = text.substr(pos, name_end - pos);
-        pos = name_end;
-        std::string value;
-        if (pos < size) {
-            ++pos;
-            if (pos < size && text[pos] == '"') {
-                std::size_t close = text.find('"', pos + 1);
-                std::size_t value_end = close == std::string::npos ? size : close;
-                value = text.substr(pos + 1, value_end - pos - 1);
-                pos = value_end == size ? size : value_end + 1;
-            } else {
-                std::size_t blank = text.find(' ', pos);
-                std::size_t value_end = blank == std::string::npos ? size : blank;
-                value = text.substr(pos, value_end - pos);
-                pos = value_end;
-            }
-        }
+    std::string name;
+    std::string value;
+    while (next_feature_pair(text, pos, name, value)) {
         ev.set_protocol(protocol_xboard_v2);
         if (name == "option") {
             continue;
@@ -296,6 +305,25 @@ FeatureReply handle_feature_pairs(const std::string& text, EngineVariables& ev)
         }
     }
     return reply;
+}
+
+bool take_late_identity_line(const std::string& line, EngineVariables& ev)
+{
+    const std::string before = ev.get_idname();
+    if (first_word(line) == "feature") {
+        const std::string text = line.substr(line.find("feature") + 7);
+        std::size_t pos = 0;
+        std::string name;
+        std::string value;
+        while (next_feature_pair(text, pos, name, value)) {
+            if (name == "myname") {
+                ev.set_idname(value);
+            }
+        }
+    } else {
+        take_uci_line(line, ev);
+    }
+    return ev.get_idname() != before;
 }
 
 void select_xboard_v1(Engio& engio, EngineVariables& ev)

@@ -11,7 +11,10 @@ void SearchWatch::resume(Clock::time_point now)
     m_owed = true;
     m_start = now;
     m_last_heard = now;
+    m_last_worked = now;
     m_probe.reset();
+    m_reading.reset();
+    m_first_reading.reset();
 }
 
 void SearchWatch::end()
@@ -19,6 +22,8 @@ void SearchWatch::end()
     m_owed = false;
     m_reported = false;
     m_probe.reset();
+    m_reading.reset();
+    m_first_reading.reset();
 }
 
 void SearchWatch::heard(Clock::time_point now, bool report)
@@ -28,23 +33,50 @@ void SearchWatch::heard(Clock::time_point now, bool report)
     m_reported = m_reported || report;
 }
 
-SearchWatch::Step SearchWatch::check(Clock::time_point now, std::chrono::milliseconds grace, bool can_probe)
+SearchWatch::Step SearchWatch::check(Clock::time_point now, std::chrono::milliseconds grace, bool can_probe,
+                                     const ProcessorTime& processor_time)
 {
     if (!m_owed) {
         return Step::wait;
     }
+    read_processor_time(now, grace, processor_time);
+    const bool working = now - m_last_worked < grace;
     // An engine that answers every probe but never tells of the search has
-    // not begun it: a real search reports its first depth at once.
+    // not begun it: a real search reports its first depth at once, or at
+    // least keeps the processor busy.
     if (!m_reported && now - m_start >= grace) {
-        return Step::give_up;
+        return working ? Step::wait : Step::give_up;
     }
     if (!can_probe) {
-        return Step::wait;
+        // Without a probe, silence alone tells nothing of a search: the engine
+        // has stopped only when the readings show it idle all the while.
+        const bool known_idle = m_first_reading && now - *m_first_reading >= grace && !working;
+        return known_idle && now - m_last_heard >= grace ? Step::give_up : Step::wait;
     }
     if (m_probe) {
-        return now - *m_probe >= grace / 2 ? Step::give_up : Step::wait;
+        return now - *m_probe >= grace / 2 && !working ? Step::give_up : Step::wait;
     }
     return now - m_last_heard >= grace / 2 ? Step::probe : Step::wait;
 }
 
 void SearchWatch::probed(Clock::time_point now) { m_probe = now; }
+
+void SearchWatch::read_processor_time(Clock::time_point now, std::chrono::milliseconds grace,
+                                      const ProcessorTime& processor_time)
+{
+    if (!processor_time || (m_reading && now - m_reading->at < grace / readings_per_grace)) {
+        return;
+    }
+    const std::optional<std::chrono::milliseconds> used = processor_time();
+    if (!used) {
+        return;
+    }
+    if (m_reading && *used - m_reading->used > std::chrono::milliseconds(0) &&
+        (*used - m_reading->used) * working_share_of_a_core >= now - m_reading->at) {
+        m_last_worked = now;
+    }
+    m_reading = Reading{now, *used};
+    if (!m_first_reading) {
+        m_first_reading = now;
+    }
+}

@@ -1,15 +1,26 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // Watches a search that the engine owes an answer to and that has no clock
 // to run out (a depth or node count): it tells a hung engine from a long
-// honest search by what the engine still says, never by how long the search
-// takes. Times are read from the caller, so the rules need no process.
+// honest search by what the engine still says and by whether its processes
+// still use the processor, never by how long the search takes. Times are
+// read from the caller, so the rules need no process.
 class SearchWatch {
 public:
     using Clock = std::chrono::steady_clock;
+    // The processor time the engine's processes have used so far; nothing
+    // when it cannot be read.
+    using ProcessorTime = std::function<std::optional<std::chrono::milliseconds>()>;
+
+    // A search that uses less of a core than this share (of the time between
+    // two readings) is not working: a waiting engine uses next to nothing.
+    static constexpr int working_share_of_a_core = 20;
+    // How many readings of the processor time are taken within a grace.
+    static constexpr int readings_per_grace = 20;
 
     // What the owner is to do now.
     enum class Step {
@@ -17,7 +28,9 @@ public:
         probe,   // the engine has been silent for half the grace: ask it for a
                  // sign of life that it must give at once, even while it searches
         give_up, // no report of the search within the grace of its start, or
-                 // still silent half the grace after the probe
+                 // still silent half the grace after the probe (without a
+                 // probe: silent for the grace); and in each case no use of
+                 // the processor for the grace
     };
 
     // A search begins.
@@ -30,17 +43,34 @@ public:
     // A line from the engine; report: it tells of the search itself
     // (analysis or the move), which a sign of life alone does not.
     void heard(Clock::time_point now, bool report);
-    // The step at this moment; with can_probe false (the protocol offers no
-    // probe that a searching engine answers) the engine is given up only for
-    // a search that never reported.
-    Step check(Clock::time_point now, std::chrono::milliseconds grace, bool can_probe);
+    // The step at this moment. While a search is owed, the processor time is
+    // read readings_per_grace times a grace at most: an engine whose
+    // processes worked within the grace is searching, however silent. With
+    // can_probe false (the protocol offers no probe that a searching engine
+    // answers) an engine whose search reported is given up only when it has
+    // been silent for the grace and the readings show it idle all the while.
+    Step check(Clock::time_point now, std::chrono::milliseconds grace, bool can_probe,
+               const ProcessorTime& processor_time);
     // The owner sent the probe.
     void probed(Clock::time_point now);
 
 private:
+    // Takes a reading of the processor time; a share of a core since the
+    // last reading counts as work at this moment.
+    void read_processor_time(Clock::time_point now, std::chrono::milliseconds grace,
+                             const ProcessorTime& processor_time);
+
+    struct Reading {
+        Clock::time_point at;
+        std::chrono::milliseconds used;
+    };
+
     bool m_owed = false;
     bool m_reported = false;
     Clock::time_point m_start;
     Clock::time_point m_last_heard;
+    Clock::time_point m_last_worked;
     std::optional<Clock::time_point> m_probe;
+    std::optional<Reading> m_reading;
+    std::optional<Clock::time_point> m_first_reading;
 };

@@ -156,11 +156,21 @@ Move UciEngine::coordinate_to_move(const std::string& text)
     return m_position.convert_to_move(text);
 }
 
+void UciEngine::take_over(int started)
+{
+    std::lock_guard lock(m_search_mtx);
+    if (started <= 0)
+        return;
+    m_searches.insert(m_searches.end(), static_cast<std::size_t>(started), Search{false, true, false});
+    send("stop");
+    debug_line(" <- UciEngine::take_over()    stop");
+}
+
 bool UciEngine::search_unanswered(std::chrono::milliseconds grace)
 {
     std::lock_guard lock(m_search_mtx);
     const auto now = SearchWatch::Clock::now();
-    switch (m_watch.check(now, grace, true)) {
+    switch (m_watch.check(now, grace, true, [this] { return engine_processor_time(); })) {
     case SearchWatch::Step::wait:
         return false;
     case SearchWatch::Step::probe:
@@ -312,6 +322,8 @@ std::optional<std::string> UciEngine::handle_line(const std::string& line)
     std::istringstream words(line);
     std::string first;
     words >> first;
+    if (first == "id" || first == "option" || first == "uciok")
+        keep_late_identity(line);
     if (first != "bestmove")
         return line;
     return handle_bestmove(line);

@@ -40,10 +40,17 @@ public:
     // afterwards.
     void stop() override;
     Move coordinate_to_move(const std::string& text) override;
+    // Takes over an engine that another driver drove until now and that
+    // began searches (started of them) on that driver's "go" lines, which a
+    // UCI engine reads as its own: they are stopped, and their answers are
+    // not the engine's moves.
+    void take_over(int started);
     // A search that printed no "info" within grace of its go is not running;
     // once it did, an engine silent for half the grace is sent "isready",
     // which it must answer at once even while it searches, and is given up
-    // when nothing comes within the other half.
+    // when nothing comes within the other half. Either way an engine whose
+    // processes used the processor within the grace is not given up: many
+    // search on one thread that reads nothing until its move.
     bool search_unanswered(std::chrono::milliseconds grace) override;
     // Engines may ignore "setoption" during a search: while one is running
     // or awaits its answer the lines wait, and go out, in order, as soon as
@@ -53,7 +60,9 @@ public:
 
 protected:
     // "info" lines pass only while the oldest search not yet answered runs
-    // unstopped: those between a "stop" and its best move are dropped.
+    // unstopped: those between a "stop" and its best move are dropped. Lines
+    // of the handshake that come after it ("id", "option", "uciok") are kept
+    // for the owner as well (take_late_identity).
     std::optional<std::string> handle_line(const std::string& line) override;
     bool is_analysis_line(const std::string& line) const override;
     void engine_lost() override;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engines/engine_variables.h"
 #include "engines/legal_move.h"
@@ -33,6 +34,13 @@ std::string word_at(const std::vector<std::string>& words, std::size_t index)
 }
 
 bool white_to_move(const ChessPosition& position) { return position.board().side_to_move() == 1; }
+
+// A line of a UCI handshake by which an engine that seemed to speak no
+// protocol shows itself as a UCI engine.
+bool opens_uci_handshake(const std::vector<std::string>& words)
+{
+    return word_at(words, 0) == "uciok" || (word_at(words, 0) == "id" && word_at(words, 1) == "name");
+}
 
 }
 
@@ -128,6 +136,28 @@ void XboardEngine::send_go()
         send("ping " + std::to_string(m_late_moves_ping));
     }
     send("go");
+    if (m_listen_for_uci)
+        ++m_go_lines;
+}
+
+void XboardEngine::listen_for_uci()
+{
+    std::lock_guard lock(m_sync_mtx);
+    m_listen_for_uci = true;
+}
+
+bool XboardEngine::answered_as_uci() const { return m_answered_as_uci; }
+
+std::vector<std::string> XboardEngine::take_handed_over_lines()
+{
+    std::lock_guard lock(m_sync_mtx);
+    return std::exchange(m_handed_over, {});
+}
+
+int XboardEngine::go_lines_sent() const
+{
+    std::lock_guard lock(m_sync_mtx);
+    return m_go_lines;
 }
 
 void XboardEngine::go_infinite() { std::cerr << "XboardEngine::go_infinite() not implemented" << std::endl; }
@@ -191,7 +221,8 @@ Move XboardEngine::coordinate_to_move(const std::string& text)
 bool XboardEngine::search_unanswered(std::chrono::milliseconds grace)
 {
     std::lock_guard lock(m_sync_mtx);
-    if (m_watch.check(SearchWatch::Clock::now(), grace, false) != SearchWatch::Step::give_up)
+    if (m_watch.check(SearchWatch::Clock::now(), grace, false, [this] { return engine_processor_time(); }) !=
+        SearchWatch::Step::give_up)
         return false;
     debug_line(" search unanswered");
     return true;
@@ -248,8 +279,15 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
     const auto now = SearchWatch::Clock::now();
     {
         std::lock_guard lock(m_sync_mtx);
+        if (m_answered_as_uci || (m_listen_for_uci && opens_uci_handshake(words))) {
+            m_handed_over.push_back(line);
+            m_answered_as_uci = true;
+            return std::nullopt;
+        }
         m_watch.heard(now, false);
     }
+    if (first == "feature")
+        keep_late_identity(line);
     switch (classify_xboard_line(line)) {
     case XboardLineKind::move:
         return engine_move(xboard_announced_move(line).value_or(""));
@@ -272,6 +310,11 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         m_watch.end();
         return "resign";
     }
+    case XboardLineKind::unknown_command:
+        // Only a refused move decides the game; the engine plays on without
+        // the command.
+        debug_line(" the engine does not know the command: " + line);
+        break;
     case XboardLineKind::comment:
     case XboardLineKind::result:
         return "";
@@ -471,5 +514,7 @@ std::optional<std::string> XboardEngine::engine_move(const std::string& text)
     }
     m_target.make_move(*move);
     m_engine_position = m_target;
+    // An engine that moves as an xboard engine is one.
+    m_listen_for_uci = false;
     return "bestmove " + move->to_string();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -46,11 +47,26 @@ public:
     // running); that answer is not forwarded.
     void stop() override;
     Move coordinate_to_move(const std::string& text) override;
-    // A search that printed no thinking line within grace of its go is not
-    // running. An engine that did is never given up: xboard has no probe
-    // that a thinking engine answers before its move (it answers "ping"
-    // only after it).
+    // A search that printed no thinking line within grace of its go, by an
+    // engine whose processes have not used the processor within the grace,
+    // is not running. xboard has no probe that a thinking engine answers
+    // before its move (it answers "ping" only after it): an engine that did
+    // print is given up only once it has printed nothing for the grace while
+    // its processes, as far as the system tells, used no processor time.
     bool search_unanswered(std::chrono::milliseconds grace) override;
+    // The engine was taken for xboard version 1 because it answered no probe
+    // in time. Until it moves as an xboard engine, a line of a UCI handshake
+    // ("uciok", "id name") shows it to be a UCI engine that started late:
+    // that line and every later one are no longer handled but kept for the
+    // UCI driver that takes the engine over (take_handed_over_lines).
+    void listen_for_uci();
+    // Whether the engine has answered as a UCI engine since listen_for_uci.
+    bool answered_as_uci() const;
+    // The lines kept for the UCI driver, in order; any thread.
+    std::vector<std::string> take_handed_over_lines();
+    // How many "go" lines were sent since listen_for_uci: a UCI engine reads
+    // each as the start of a search that only "stop" ends.
+    int go_lines_sent() const;
     // For an engine that announced the ping feature: counts one more ping
     // outstanding and sends "ping N", N counting from 1 for each driver and
     // shared with the driver's own pings. The engine's "pong" lines pass on
@@ -130,4 +146,8 @@ private:
     std::uint32_t m_late_moves_ping = 0;
     // The search owed to the manager since the last go.
     SearchWatch m_watch;
+    bool m_listen_for_uci = false;
+    std::atomic<bool> m_answered_as_uci{false};
+    std::vector<std::string> m_handed_over;
+    int m_go_lines = 0;
 };

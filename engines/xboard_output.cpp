@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -25,6 +26,23 @@ bool is_move_number(const std::string& word)
     if (word.size() < 2 || word.back() != '.')
         return false;
     return std::all_of(word.begin(), word.end() - 1, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// Whether "Illegal move" names a line the driver sends that is not a move
+// ("Illegal move: sd 15", "Illegal move (unknown command): hard"): engines
+// that read every unknown word as a move refuse commands they lack so.
+bool names_a_command(const std::string& line)
+{
+    static const std::set<std::string> commands = {
+        "xboard", "protover", "accepted", "uci", "new",  "force", "go",     "?",       "sd",    "st",
+        "level",  "nps",      "time",     "otim", "hard", "easy",  "post",   "setboard", "edit", "#",
+        "c",      ".",        "ping",     "memory", "cores", "option", "quit"};
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string named;
+    std::istringstream(line.substr(colon + 1)) >> named;
+    return commands.count(named) != 0;
 }
 
 }
@@ -51,7 +69,9 @@ XboardLineKind classify_xboard_line(const std::string& line)
     std::istringstream(line) >> first_word;
     if (first_word == "pong")
         return XboardLineKind::pong;
-    if (first_word.find("resign") != std::string::npos || first_word == "Illegal")
+    if (first_word == "Illegal")
+        return names_a_command(line) ? XboardLineKind::unknown_command : XboardLineKind::resignation;
+    if (first_word.find("resign") != std::string::npos)
         return XboardLineKind::resignation;
     if (!first_word.empty() && first_word.front() == '#')
         return XboardLineKind::comment;

@@ -8,7 +8,9 @@
 enum class XboardLineKind {
     move,        // "move e2e4", "12. ... g1f3"
     pong,        // the answer to "ping"
-    resignation, // "resign", "White resigns", "Illegal move: ..."
+    resignation, // "resign", "White resigns", "Illegal move: e2e5", "Illegal move"
+    unknown_command, // "Illegal move: sd 15": the engine does not know a
+                     // command that is not a move
     comment,     // "# ..."
     result,      // "1-0 {...}", "0-1", "1/2-1/2"
     thinking,    // "depth score time nodes pv..."

@@ -161,6 +161,13 @@ void GuiManager::check_engines()
     if (m_stop) {
         return;
     }
+    // An engine may tell its name (and a late start, its protocol) only
+    // after its load has ended.
+    for (int slot : {1, 2}) {
+        if (GuiEngine* loaded = engine(slot); loaded && loaded->adopt_late_handshake()) {
+            send((slot == 1 ? "engine1name " : "engine2name ") + player_name(*loaded));
+        }
+    }
     if (m_mode == GuiManagerMode::human_computer) {
         check_engine1_against_human();
         return;

@@ -20,7 +20,8 @@ std::optional<std::string> time_loss_after_move(const EngineClock& mover, bool i
 //   time loses ("{time}");
 // - fixed_depth and fixed_nodes, where only the engine can tell how long the
 //   search takes: a search the engine's driver gives up within the grace
-//   (BaseEngine::search_unanswered) loses ("{engine failure}").
+//   (BaseEngine::search_unanswered) loses ("{engine failure}"); an engine
+//   whose processes keep using the processor is searching, however silent.
 std::optional<std::string> silence_verdict(EngineClock& engine);
 
 // silence_verdict, after the test for a crash: a crashed engine loses at once

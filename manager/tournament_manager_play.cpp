@@ -110,6 +110,13 @@ void TournamentManager::play()
 
 void TournamentManager::check_engines()
 {
+    // An engine that started late may show its protocol only after its load;
+    // the games name it by its installed name.
+    for (GuiEngine* loaded : {m_engine1.get(), m_engine2.get()}) {
+        if (loaded) {
+            loaded->adopt_late_handshake();
+        }
+    }
     if (m_stop || m_substate == substate_idle || !m_engine1 || !m_engine2) {
         return;
     }

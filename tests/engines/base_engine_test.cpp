@@ -138,10 +138,12 @@ TEST(BaseEngine, ForwardsEveryLineInOrderAndQuitLast)
 
 
 // A search at a depth is given up when it shows no sign of running: one that
-// never reports (hold), or a UCI one that reported and then leaves isready
-// unanswered (stall). One that reports and answers isready (steady) is not,
-// however long it takes; nor is an xboard search that reported, since no
-// probe reaches such an engine before its move.
+// never reports (hold), or one that reported and then goes silent and idle
+// (stall: a UCI engine leaves isready unanswered; an xboard engine, which no
+// probe reaches before its move, shows it only by using no processor time).
+// One that reports and answers isready (steady) is not, however long it
+// takes; nor one that keeps a core busy while it prints and reads nothing
+// (busy), reported or not.
 TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
 {
     const std::chrono::milliseconds grace = torvane_test::scaled(std::chrono::milliseconds(600));
@@ -150,8 +152,9 @@ TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
         std::string modes;
         bool xboard;
         bool given_up;
-    } cases[] = {{"hold", false, true}, {"stall", false, true}, {"steady", false, false},
-                 {"hold", true, true},  {"stall", true, false}};
+    } cases[] = {{"hold", false, true},        {"stall", false, true},       {"steady", false, false},
+                 {"busy", false, false},       {"busy,quiet", false, false}, {"hold", true, true},
+                 {"stall", true, true},        {"busy,quiet", true, false}};
     for (const auto& test : cases) {
         std::unique_ptr<BaseEngine> driver = std::make_unique<UciEngine>();
         if (test.xboard)

@@ -1,13 +1,21 @@
 // The values that decide how long a starting engine is waited for, and the
-// words that say how one that failed to start ended.
+// words that say why one failed to start or how it ended, with the end of
+// its error output.
 #include "engines/engine_end_text.h"
+#include "engines/error_tail.h"
 #include "engines/first_answer_wait.h"
+#include "tests/support/peer_programs.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,15 +68,87 @@ TEST_P(EngineEndWords, SayWhatWasSeen) { EXPECT_EQ(engine_end_text(GetParam().en
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, EngineEndWords,
-    testing::Values(EndCase{"status", {1 << 8, false, "uci", true, 200ms}, "it ended with status 1 after \"uci\""},
-                    EndCase{"signal", {SIGSEGV, false, "protover 2", true, 200ms},
+    testing::Values(EndCase{"status", {1 << 8, false, "uci", true, 200ms, ""}, "it ended with status 1 after \"uci\""},
+                    EndCase{"signal", {SIGSEGV, false, "protover 2", true, 200ms, ""},
                             "it was killed by signal 11 (Segmentation fault) after \"protover 2\""},
-                    EndCase{"silent", {0, false, "xboard", false, 15400ms},
+                    EndCase{"silent", {0, false, "xboard", false, 15400ms, ""},
                             "it ended with status 0 after \"xboard\"; it wrote nothing in 15 s"},
-                    EndCase{"silent_at_once", {1 << 8, false, "uci", false, 30ms},
+                    EndCase{"silent_at_once", {1 << 8, false, "uci", false, 30ms, ""},
                             "it ended with status 1 after \"uci\"; it wrote nothing"},
-                    EndCase{"closed_its_output", {SIGTERM, true, "", true, 3000ms},
-                            "it closed its output and was ended"}),
+                    EndCase{"closed_its_output", {SIGTERM, true, "", true, 3000ms, ""},
+                            "it closed its output and was ended"},
+                    EndCase{"explained_itself", {1 << 8, false, "uci", false, 30ms, "import chess / No module named 'chess'"},
+                            "it ended with status 1 after \"uci\"; it wrote nothing; its error output ends \"import "
+                            "chess / No module named 'chess'\""}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.what); });
+
+
+struct TailCase {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::string told;
+};
+
+void PrintTo(const TailCase& c, std::ostream* out) { *out << c.what; }
+
+class ErrorOutputEnd : public testing::TestWithParam<TailCase> {};
+
+TEST_P(ErrorOutputEnd, KeepsTheLastTwoLinesShort)
+{
+    ErrorTail tail;
+    for (const std::string& chunk : GetParam().chunks) {
+        tail.feed(chunk.data(), chunk.size());
+    }
+    EXPECT_EQ(tail.text(), GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, ErrorOutputEnd,
+    testing::Values(TailCase{"nothing", {}, ""}, TailCase{"blank_lines", {"\n  \n\t\n"}, ""},
+                    TailCase{"traceback",
+                             {"Traceback (most recent call last):\n  File \"e.py\", line 2\n    import ch",
+                              "ess\nModuleNotFoundError: No module named 'chess'\n\n"},
+                             "import chess / ModuleNotFoundError: No module named 'chess'"},
+                    TailCase{"unfinished_last_line", {"one\ntwo\nthree"}, "two / three"},
+                    TailCase{"long_line", {std::string(200, 'x') + "\n"}, std::string(117, 'x') + "..."},
+                    TailCase{"control_characters", {"\x1b[31mred\r\n"}, "[31mred"}),
+    [](const testing::TestParamInfo<TailCase>& info) { return std::string(info.param.what); });
+
+struct StartCase {
+    const char* what;
+    int error;
+    const char* words;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.what; }
+
+class StartFailureWords : public testing::TestWithParam<StartCase> {};
+
+// The paths are made in a folder of the test's own: "missing" is not there,
+// "folder" is a folder, "script" names an interpreter that is not there,
+// "binary" is a file that is no script, "plain" a text file.
+TEST_P(StartFailureWords, TellWhatIsMissing)
+{
+    const std::string dir = torvane_test::make_temp_dir("start_failure");
+    std::filesystem::create_directory(dir + "/folder");
+    std::ofstream(dir + "/script") << "#!/nonexistent/python9 -u\nprint('hello')\n";
+    std::ofstream(dir + "/binary") << "\x7f" "ELF\x02\x01";
+    std::ofstream(dir + "/plain") << "hello\n";
+    EXPECT_EQ(start_failure_text(dir + "/" + GetParam().what, GetParam().error), GetParam().words);
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StartFailureWords,
+    testing::Values(StartCase{"missing", ENOENT, "there is no such file"},
+                    StartCase{"folder", EACCES, "it is a folder"},
+                    StartCase{"script", ENOENT, "its interpreter /nonexistent/python9 is missing"},
+                    StartCase{"binary", ENOENT, "the file or its interpreter is missing"},
+                    StartCase{"plain", EACCES, "it may not be run (permission denied)"},
+                    StartCase{"plain", ENOEXEC, "it is not a program"},
+                    StartCase{"plain", ENOMEM, "it could not be started: cannot allocate memory"}),
+    [](const testing::TestParamInfo<StartCase>& info) {
+        return std::string(info.param.what) + "_" + std::to_string(info.index);
+    });
 
 }

@@ -2,6 +2,7 @@
 
 #include "tests/engines/engine_receiver.h"
 #include "tests/support/peer_programs.h"
+#include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +440,26 @@ TEST_F(EngioTest, HelperProcessHoldingTheOutputDoesNotHangQuit)
     EXPECT_LT(std::chrono::steady_clock::now() - begin, scaled(2500ms));
     EXPECT_FALSE(m_engio.crashed());
     EXPECT_TRUE(no_children());
+}
+
+// Once something else has reaped the engine, its group's number may be
+// handed to another program: quit signals no group then. The helper left in
+// the engine's group shows it, as it outlives quit.
+TEST_F(EngioTest, NoGroupIsSignalledOnceTheEngineWasReapedElsewhere)
+{
+    setenv("TORVANE_FAKE_MODE", "fork_helper", 1);
+    start();
+    const std::vector<pid_t> children = torvane_test::child_processes(getpid());
+    ASSERT_EQ(children.size(), 1u);
+    const pid_t engine = children.front();
+    m_engio("quit");
+    int status = 0;
+    ASSERT_EQ(waitpid(engine, &status, 0), engine);
+    ASSERT_TRUE(torvane_test::process_group_running(engine)) << "the helper ended with the engine";
+    m_engio.quit();
+    EXPECT_TRUE(torvane_test::process_group_running(engine)) << "quit signalled the group of a reaped engine";
+    EXPECT_FALSE(m_engio.processor_time());
+    EXPECT_TRUE(eventually([engine] { return !torvane_test::process_group_running(engine); }, 5s));
 }
 
 TEST_F(EngioTest, TwoEnginesDoNotHoldEachOthersPipes)

@@ -26,7 +26,8 @@ TEST_P(AnnouncedMove, IsReadOnlyFromMoveLines)
 
 // Lines as Debian's engines print them: gnuchess announces "1. ... g1f3"
 // then "My move is : g1f3" for either colour; hoichess puts "1. ... Rxa1+"
-// inside thinking lines; sjeng draws its board on lines starting with a rank.
+// inside thinking lines; sjeng draws its board on lines starting with a rank;
+// phalanx refuses the commands it lacks as moves ("Illegal move: sd 15").
 INSTANTIATE_TEST_SUITE_P(
     Lines, AnnouncedMove,
     testing::Values(AnnouncedCase{"move e2e4", "e2e4", XboardLineKind::move},
@@ -50,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   XboardLineKind::thinking},
                     AnnouncedCase{"Processor time ......... 0:00:00.35", std::nullopt, XboardLineKind::other},
                     AnnouncedCase{"Invalid move: e7e5", std::nullopt, XboardLineKind::other},
+                    AnnouncedCase{"Illegal move: e7e5", std::nullopt, XboardLineKind::resignation},
+                    AnnouncedCase{"Illegal move (no matching move): Nf3", std::nullopt, XboardLineKind::resignation},
+                    AnnouncedCase{"Illegal move", std::nullopt, XboardLineKind::resignation},
+                    AnnouncedCase{"Illegal move: sd 15", std::nullopt, XboardLineKind::unknown_command},
+                    AnnouncedCase{"Illegal move (unknown command): hard", std::nullopt,
+                                  XboardLineKind::unknown_command},
                     AnnouncedCase{"moves 1. ... e2e4", std::nullopt, XboardLineKind::other},
                     AnnouncedCase{"", std::nullopt, XboardLineKind::other}));
 

@@ -71,6 +71,11 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
     };
     const std::string exits = ending("exit.sh", "exit 1");
     const std::string segv = ending("segv.sh", "kill -SEGV $$");
+    const std::string explains = ending("explains.sh", "echo 'cannot open nn.bin' >&2; exit 2");
+    console.write_file("noint.sh", "#!/nonexistent/python9\n");
+    std::filesystem::permissions(console.dir() + "/noint.sh", std::filesystem::perms::owner_all);
+    const std::string folder = console.dir() + "/folder";
+    std::filesystem::create_directory(folder);
     const struct {
         std::string command;
         Lines lines;
@@ -93,6 +98,16 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
                                  " failed: it was killed by signal 11 (Segmentation fault) after \"uci\"; it wrote "
                                  "nothing"},
          false},
+        {"0 load 1 filename " + explains,
+         {"engine1name ???", "telluser " + explains +
+                                 " failed: it ended with status 2 after \"uci\"; it wrote nothing; its error output "
+                                 "ends \"cannot open nn.bin\""},
+         false},
+        {"0 load 1 filename " + console.dir() + "/noint.sh",
+         {"engine1name ???",
+          "telluser " + console.dir() + "/noint.sh failed: its interpreter /nonexistent/python9 is missing"},
+         false},
+        {"0 load 1 filename " + folder, {"engine1name ???", "telluser " + folder + " failed: it is a folder"}, false},
         // Another kind leaves the engine and resets the position.
         {"0 load 1 elsewhere /usr/games/stockfish", {"diagram " + start_fen, "level sessions 40 0:10 0.1"}, true},
     };

@@ -1,5 +1,5 @@
 // Games with Debian's engines through the console: a human against
-// stockfish, analysis, a round robin of stockfish, fairymax and sjeng, a
+// stockfish and against phalanx at a depth, analysis, a round robin of stockfish, fairymax and sjeng, a
 // tournament killed and resumed, and opening practice against a book made
 // by polyglot.
 #include "tests/manager/console_fixtures.h"
@@ -45,6 +45,28 @@ TEST(ConsolePeerGames, HumanAgainstStockfishForTwentyPliesWithAnIllegalMoveRefus
         EXPECT_EQ(lines.front(), "blackname Stockfish 15.1");
     }
     EXPECT_EQ(position.move_history().size(), 20u);
+}
+
+// phalanx knows no "sd" and refuses it as a move ("Illegal move: sd 15"):
+// that is no refusal of the user's move, and it plays on by its clock (here
+// its book replies).
+TEST(ConsolePeerGames, PhalanxPlaysAtAFixedDepthThatItDoesNotKnow)
+{
+    ConsoleSession console;
+    console.send("0 load 0 filename " + peer_program("phalanx"));
+    console.send("0 level fixed_depth 15");
+    console.send("0 human_computer");
+    ChessPosition position;
+    position.set_start_position();
+    for (const std::string move : {"e2e4", "g1f3"}) {
+        ASSERT_TRUE(play_legal(position, move));
+        console.send("0 usermove " + move);
+        const Lines lines = console.lines_until(
+            [](const std::string& line) { return line == "shout" || starts_with(line, "telluser result"); }, 20s);
+        const auto reply = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return starts_with(line, "move "); });
+        ASSERT_NE(reply, lines.end()) << lines.back();
+        EXPECT_TRUE(play_legal(position, reply->substr(5))) << *reply;
+    }
 }
 
 // Stockfish in its Chess960 mode reads castling only as the king taking its

@@ -167,8 +167,11 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 // An engine that answers "uci" and "isready" but never a search (hold), as
 // Black to mate in one: it loses at every level about 20 s after its move
 // time or clock ran out, or, at a depth or node count, 20 s after its silent
-// go. An engine that reports its search at once and then thinks 25 s,
-// answering "isready" meanwhile (steady), mates. The rows run side by side.
+// go; so does one that locks up after its first analysis line (stall), in
+// either protocol. An engine that reports its search at once and then thinks 25 s,
+// answering "isready" meanwhile (steady), mates; so does one that keeps a core
+// busy for 25 s without printing or reading anything (busy), whether it
+// reported its search (UCI) or not (xboard). The rows run side by side.
 TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCut)
 {
     const struct {
@@ -182,7 +185,11 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         {"fixed_nodes 1000", "hold", "uci", "{engine failure} 1-0"},
         {"sudden_death 0 0:01 0", "hold", "uci", "{time} 1-0"},
         {"fixed_depth 5", "hold", "xboard_v2", "{engine failure} 1-0"},
+        {"fixed_depth 5", "stall", "uci", "{engine failure} 1-0"},
+        {"fixed_depth 5", "stall", "xboard_v2", "{engine failure} 1-0"},
         {"fixed_depth 5", "steady", "uci", "Black mates} 0-1"},
+        {"fixed_depth 5", "busy", "uci", "Black mates} 0-1"},
+        {"fixed_nodes 1000", "busy,quiet", "xboard_v2", "Black mates} 0-1"},
     };
     // Every file is written before any runner starts: a script still open
     // for writing in this process when a runner is forked could not be run.

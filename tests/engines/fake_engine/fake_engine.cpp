@@ -28,6 +28,10 @@
 //                 meanwhile ("isready" is answered at once, "stop" ends it)
 //   stall         every search reports one analysis line, then the engine
 //                 reads nothing more for a minute, as a search that hung
+//   busy          every search reports one analysis line (not with quiet),
+//                 then keeps a core busy for TORVANE_FAKE_DELAY_MS, printing
+//                 and reading nothing, and answers: a search on one thread
+//                 that looks at its input only between moves
 //   deaf          never reads its input (says "info string deaf" first)
 //   fork_helper   starts a helper process that keeps the output open for
 //                 three seconds after the engine has exited
@@ -92,6 +96,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -498,6 +503,18 @@ void stay_hung()
     }
 }
 
+// Uses the processor for the time given, as a search does.
+void keep_busy(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    volatile std::uint64_t work = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 100000; ++i) {
+            work = work + 1;
+        }
+    }
+}
+
 // An open-ended search answers only when it is told to stop.
 void search(bool open_ended = false)
 {
@@ -511,6 +528,12 @@ void search(bool open_ended = false)
     if (has_mode("stall")) {
         stay_hung();
         return;
+    }
+    if (has_mode("busy")) {
+        if (!has_mode("quiet")) {
+            say(g_xboard ? "1 0 0 1" : "info depth 1 nodes 1");
+        }
+        keep_busy(g_delay_ms);
     }
     if (has_mode("steady")) {
         g_answer_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_delay_ms);

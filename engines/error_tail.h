@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engines/line_splitter.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+// The end of what an engine writes on its standard error, kept small: its
+// last lines tell why a start failed (a missing library, a traceback, a
+// missing network file).
+class ErrorTail {
+public:
+    // How many of the last lines are told, and how much of each.
+    static constexpr std::size_t lines_told = 2;
+    static constexpr std::size_t line_length = 120;
+
+    // Adds a chunk of the error output.
+    void feed(const char* data, std::size_t size);
+    // The last lines_told lines that hold more than blanks (an unfinished
+    // last line counts), joined by " / ", each without its outer blanks and
+    // with control characters as blanks, and cut to line_length characters
+    // with "..."; "" when nothing but blanks was written.
+    std::string text() const;
+
+private:
+    void keep(const std::string& line);
+
+    LineSplitter m_splitter{4096};
+    std::deque<std::string> m_lines;
+};
