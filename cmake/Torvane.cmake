@@ -29,6 +29,13 @@ set(TORVANE_TEST_ENVIRONMENT
     XDG_STATE_HOME=${TORVANE_TEST_HOME}/.local/state
     XDG_CACHE_HOME=${TORVANE_TEST_HOME}/.cache)
 
+# torvane_shell_word(VAR TEXT): the text as one word of a shell script,
+# whatever it holds (blanks, quotes): every path a generated script holds.
+function(torvane_shell_word var text)
+    string(REPLACE "'" "'\\''" text "${text}")
+    set(${var} "'${text}'" PARENT_SCOPE)
+endfunction()
+
 # torvane_test_home(): gives every test that add_test has made in the calling
 # folder so far the tests' own home. Programs of torvane_test() take it on
 # themselves, however they are started.

@@ -29,8 +29,8 @@ protected:
     // as a comment; the peer's complaints go to the output too.
     std::string read_back(const std::string& file)
     {
-        return torvane_test::run_command(torvane_test::peer_program("pgn-extract") + " --quiet -F \"" + file +
-                                         "\" 2>&1");
+        return torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " --quiet -F " +
+                                         torvane_test::quoted(file) + " 2>&1");
     }
 
     // The manager's "telluser result:" box, answered when it comes.

@@ -289,7 +289,7 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
     const QuitRequest& request = GetParam();
     FakeEngineMode mode(request.late ? "" : "hang_hard");
     if (request.late) {
-        std::ofstream("late.sh") << "#!/bin/sh\nsleep 20\nexec " << fake_engine("") << "\n";
+        std::ofstream("late.sh") << "#!/bin/sh\nsleep 20\nexec " << torvane_test::quoted(fake_engine("")) << "\n";
         chmod("late.sh", 0700);
         send("load 0 filename " + directory + "/late.sh");
     } else {

@@ -258,7 +258,7 @@ TEST_F(ModesTest, StockfishAgainstTheUserWithEveryKindOfTimeControlAndInAnalysis
 TEST_F(ModesTest, LearnOpeningPractisesFromTheBoardsPositionWithBookHints)
 {
     std::ofstream("games.pgn") << "[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n[Result \"*\"]\n\n1. e4 c5 2. Nf3 d6 *\n";
-    torvane_test::run_command(torvane_test::peer_program("polyglot") +
+    torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("polyglot")) +
                               " make-book -pgn games.pgn -bin book.bin -min-game 1 -uniform > /dev/null");
     send("polyglotbook " + directory + "/book.bin");
     widget_test::run_for(400);  // the board takes no input in its first half second
@@ -328,7 +328,7 @@ TEST_F(ModesTest, LearnOpeningTakesBackAMoveOutOfTheBookAndNeedsABook)
     probe->set_position_from_line("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
 
     std::ofstream("games.pgn") << "[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n";
-    torvane_test::run_command(torvane_test::peer_program("polyglot") +
+    torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("polyglot")) +
                               " make-book -pgn games.pgn -bin book.bin -min-game 1 -uniform > /dev/null");
     send("polyglotbook " + directory + "/book.bin");
     learn_openings({"hint white moves"}, 1);

@@ -240,7 +240,7 @@ TEST_F(TournamentTest, RoundRobinOfThreeEnginesMadePlayedLoadedEditedAndDeleted)
 
     // Every game is in the event's file, as pgn-extract reads it.
     const std::string extracted =
-        torvane_test::run_command(torvane_test::peer_program("pgn-extract") + " -s Peers.pgn 2>/dev/null");
+        torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s Peers.pgn 2>/dev/null");
     EXPECT_EQ(tag_values(extracted, "Event"), Names(3, "Peers")) << log();
     EXPECT_EQ(tag_values(extracted, "Result"), results);
     EXPECT_EQ(tag_values(extracted, "TimeControl"), Names(3, "fixed_movetime 50"));
@@ -700,7 +700,7 @@ TEST_F(TournamentTest, GamesLostAtTheFirstMoveAreInTheTournamentsFile)
     activate("Tournament");
     ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 60000)) << log();
     const std::string extracted =
-        torvane_test::run_command(torvane_test::peer_program("pgn-extract") + " -s -w100000 Null.pgn 2>/dev/null");
+        torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s -w100000 Null.pgn 2>/dev/null");
     EXPECT_EQ(tag_values(extracted, "Result"), saved_results("Null"));
     EXPECT_EQ(saved_results("Null"), (Names{"1-0", "0-1"}));
     EXPECT_EQ(count(extracted, "{ illegal move: 0000 }"), 2u) << extracted;

@@ -2,8 +2,10 @@
 // by installed name, failed loads, session tokens across loads and restarts,
 // options reaching the engine, and quitting (or being signalled) with an
 // engine loaded or starting.
+#include "engines/engio.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/session_tokens.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 
@@ -23,7 +25,7 @@ using namespace std::chrono_literals;
 // fake engine, as a wrapper script does for an engine that starts late.
 std::string write_late_wrapper(const ConsoleSession& console)
 {
-    console.write_file("late.sh", "#!/bin/sh\nsleep 20\nexec " + ConsoleSession::fake_engine() + "\n");
+    console.write_file("late.sh", "#!/bin/sh\nsleep 20\nexec " + quoted(ConsoleSession::fake_engine()) + "\n");
     const std::string path = console.dir() + "/late.sh";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;

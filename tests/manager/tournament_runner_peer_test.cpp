@@ -88,7 +88,7 @@ TEST(TournamentRunnerPeer, MatchOfStockfishAndFairymaxAtAFixedMoveTime)
 
     // pgn-extract reads both games and keeps every comment command whole.
     const std::string ours = dir.read("Peers.pgn");
-    const std::string extracted = run_command(peer_program("pgn-extract") + " -s -w100000 '" + pgn_path + "' 2>/dev/null");
+    const std::string extracted = run_command(quoted(peer_program("pgn-extract")) + " -s -w100000 " + quoted(pgn_path) + " 2>/dev/null");
     EXPECT_EQ(comment_commands(extracted), comment_commands(ours));
     std::size_t count = 0;
     for (std::size_t at = extracted.find("[Event \"Peers\"]"); at != std::string::npos;

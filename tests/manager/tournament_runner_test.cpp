@@ -5,6 +5,7 @@
 #include "game/chess_game.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/runner_fixture.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,8 @@ std::string analysing_once(const std::string& dir, const std::string& moves)
 {
     const std::string path = dir + "/once";
     // The shell reads its input a byte at a time, so each line goes on at once.
-    std::ofstream(path) << "#!/bin/sh\nexport TORVANE_FAKE_MOVES='" << moves << "'\n'" << ConsoleSession::fake_engine()
-                        << "' | while IFS= read -r line; do\n"
+    std::ofstream(path) << "#!/bin/sh\nexport TORVANE_FAKE_MOVES=" << quoted(moves) << "\n"
+                        << quoted(ConsoleSession::fake_engine()) << " | while IFS= read -r line; do\n"
                            "    case $line in info*) [ -n \"$seen\" ] && continue; seen=1;; esac\n"
                            "    printf '%s\\n' \"$line\"\ndone\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
