@@ -47,6 +47,14 @@ function(torvane_test_home)
     endforeach()
 endfunction()
 
+# torvane_scaled_timeout(VAR SECONDS): a CTest timeout given for a plain build
+# on an idle machine, made as long as this build and machine need (by the
+# factor the tests' own bounds grow by; tests/support/test_time.h), rounded up.
+function(torvane_scaled_timeout var seconds)
+    math(EXPR scaled "(${seconds} * ${TORVANE_TEST_BUILD_SLOWDOWN} * ${TORVANE_TEST_SLOWDOWN_HUNDREDTHS} + 99) / 100")
+    set(${var} ${scaled} PARENT_SCOPE)
+endfunction()
+
 # torvane_test(NAME SOURCES file... LIBS lib... [LABELS label] [TIMEOUT s]
 #              [SERIAL gtest-filter]):
 # a GoogleTest program whose cases CTest runs one by one, in the folder the
@@ -68,8 +76,8 @@ function(torvane_test name)
         set(ARG_TIMEOUT 120)
     endif()
     # Given for a plain build on an idle machine, like the tests' own bounds.
-    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${TORVANE_TEST_TIMEOUT_FACTOR}")
-    math(EXPR discovery_timeout "60 * ${TORVANE_TEST_TIMEOUT_FACTOR}")
+    torvane_scaled_timeout(ARG_TIMEOUT ${ARG_TIMEOUT})
+    torvane_scaled_timeout(discovery_timeout 60)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} torvane_test_main torvane_test_support GTest::gtest GTest::gmock)
     set(properties TIMEOUT ${ARG_TIMEOUT})

@@ -216,7 +216,7 @@ TEST_F(WindowTest, LinesThatCannotBeAppliedAreReportedAndAFailedEngineLoadFallsB
 TEST_F(WindowTest, MessageBoxKeepsTheManagerRunning)
 {
     send("load 1 filename " + fake_engine(""));
-    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000));
+    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s));
     std::size_t waiting_while_open = 0;
     std::string title;
     answer_dialog("Message:", [&](Gtk::Dialog& dialog) {
@@ -266,9 +266,9 @@ TEST_F(WindowTest, FlipTurnsTheBoardAndBackAndAboutShowsTheLogo)
 TEST_F(WindowTest, QuitJoinsTheManagerAlsoWithAnEngineThatIgnoresQuit)
 {
     send("load 1 filename " + fake_engine("hang"));
-    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000)) << window->get_title();
+    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s)) << window->get_title();
     EXPECT_TRUE(probe->action("HumanComputer")->is_sensitive());
-    EXPECT_TRUE(quit_within(15000));
+    EXPECT_TRUE(quit_within(15s));
 }
 
 // How the window is asked to go, and whether its engine is still starting
@@ -294,7 +294,7 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
         send("load 0 filename " + directory + "/late.sh");
     } else {
         send("load 1 filename " + fake_engine(""));
-        ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000));
+        ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s));
         send("analyzeposition");
     }
     std::vector<pid_t> engines;
@@ -304,7 +304,7 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
         activate("Quit");
     else
         ::kill(getpid(), request.signal);
-    ASSERT_TRUE(run_until([this] { return !window->get_visible(); }, torvane_test::scaled(5000ms).count()));
+    ASSERT_TRUE(run_until([this] { return !window->get_visible(); }, 5s));
     probe.reset();
     window.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, torvane_test::scaled(3500ms));
@@ -326,7 +326,7 @@ TEST_F(WindowTest, AQuitSignalClosesAnOpenDialogAndEndsTheWindow)
 {
     answer_dialog("About Torvane", [](Gtk::Dialog&) { ::kill(getpid(), SIGTERM); });
     activate("About");
-    EXPECT_TRUE(run_until([this] { return !window->get_visible(); }, torvane_test::scaled(5000ms).count()));
+    EXPECT_TRUE(run_until([this] { return !window->get_visible(); }, 5s));
 }
 
 // The Mode menu's item in the menu bar, clicked with the real pointer.
@@ -382,7 +382,7 @@ class QuitWithAHangingEngine : public WindowTest, public ::testing::WithParamInt
 TEST_P(QuitWithAHangingEngine, TheWindowTakesNoInputWhileItWaits)
 {
     send("load 1 filename " + fake_engine("hang"));
-    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000)) << window->get_title();
+    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s)) << window->get_title();
     std::string told;
     answer_message(told);
     testing::internal::CaptureStderr();
@@ -392,7 +392,7 @@ TEST_P(QuitWithAHangingEngine, TheWindowTakesNoInputWhileItWaits)
     const bool waiting = window->get_visible();
     const bool menu_open = mode_menu_open(*window);
     const bool setup = probe->active("Setup");
-    const bool quit = quit_within(15000);
+    const bool quit = quit_within(15s);
     const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(waiting);  // else the input came too late to tell anything
     EXPECT_FALSE(menu_open);
@@ -412,11 +412,11 @@ TEST_F(WindowTest, AFloodingAnalysisLeavesTheWindowBounded)
     load_engine("load 1 filename " + fake_engine("flood"));
     send("analyzeposition");
     Gtk::TextView& white = *widget_test::find_all<Gtk::TextView>(*probe->side_windows().at(0)).at(1);
-    ASSERT_TRUE(run_until([&] { return white.get_buffer()->get_line_count() > 1000; }, 20000));
+    ASSERT_TRUE(run_until([&] { return white.get_buffer()->get_line_count() > 1000; }, 20s));
     widget_test::run_for(2000);
     EXPECT_LE(probe->waiting(), MessageInbox::waiting_info_limit + 10);
     EXPECT_LE(white.get_buffer()->get_line_count(), 1003);
-    EXPECT_TRUE(quit_within(15000));
+    EXPECT_TRUE(quit_within(15s));
 }
 
 }

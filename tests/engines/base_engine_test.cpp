@@ -144,7 +144,7 @@ TEST(BaseEngine, ForwardsEveryLineInOrderAndQuitLast)
 // probe reaches such an engine before its move.
 TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
 {
-    const std::chrono::milliseconds grace = torvane_test::scaled(std::chrono::milliseconds(600));
+    const std::chrono::milliseconds grace = torvane_test::scaled(std::chrono::milliseconds(600)).duration();
     setenv("TORVANE_FAKE_DELAY_MS", std::to_string(3 * grace.count()).c_str(), 1);
     const struct {
         std::string modes;

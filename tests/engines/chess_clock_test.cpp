@@ -93,7 +93,7 @@ TEST(ChessClock, ArrivalStampCreditsTheTimeSinceArrival)
     clock.move_done(now - 30);
     std::int64_t credit = clock.time_left_now() - 60000;
     EXPECT_GE(credit, 30);
-    EXPECT_LT(credit, 30 + scaled(1000ms).count());
+    EXPECT_LT(credit, 30 + scaled(1000ms).duration().count());
 
     clock.restart();
     clock.move_done(0);
@@ -119,7 +119,7 @@ TEST(ChessClock, ThinkingUsesTheBudgetAndStopsWithTheMove)
     clock.move_done(0);
     std::int64_t left = clock.time_left_now();
     std::int64_t spent = clock.move_time();
-    std::this_thread::sleep_for(scaled(5ms));
+    std::this_thread::sleep_for(scaled(5ms).duration());
     EXPECT_EQ(clock.time_left_now(), left);
     EXPECT_EQ(clock.move_time(), spent);
     EXPECT_EQ(left, 60000 - spent);
@@ -189,7 +189,7 @@ TEST(ChessClock, BookingAndReadingFromTwoThreads)
     driver.join();
     EXPECT_GT(lowest, 0);
     // Less the time the driver spent between its starts and bookings.
-    EXPECT_GE(clock.time_left_now(), 60000 + 400 * 10 + 10 * 60000 - scaled(1000ms).count());
+    EXPECT_GE(clock.time_left_now(), 60000 + 400 * 10 + 10 * 60000 - scaled(1000ms).duration().count());
 }
 
 }

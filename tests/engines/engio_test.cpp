@@ -351,9 +351,9 @@ TEST_F(EngioTest, ReaderSleepsWhileTheEngineIsSilent)
     m_engio("isready");
     ASSERT_FALSE(m_receiver.lines_until("readyok").empty());
     // Let the reader finish logging the answer and go back to its wait.
-    std::this_thread::sleep_for(scaled(100ms));
+    std::this_thread::sleep_for(scaled(100ms).duration());
     const long before = context_switches(m_reader_thread);
-    std::this_thread::sleep_for(scaled(500ms));
+    std::this_thread::sleep_for(scaled(500ms).duration());
     EXPECT_LE(context_switches(m_reader_thread) - before, 1) << "the reader woke with nothing to read";
     m_engio("echo awake");
     EXPECT_EQ(m_receiver.next_line(), "awake");

@@ -44,7 +44,7 @@ TEST(Timer, RunsAccumulateAndStoppedReadingStays)
     EXPECT_GE(first, 0.02);
     timer.stop();
     EXPECT_EQ(timer.elapsed().value(), first) << "stop on a stopped timer changes nothing";
-    std::this_thread::sleep_for(scaled(5ms));
+    std::this_thread::sleep_for(scaled(5ms).duration());
     EXPECT_EQ(timer.elapsed().value(), first);
     timer.start();
     wait_for_reading(timer, 0.01);
@@ -71,7 +71,7 @@ TEST(Timer, CurrentRunGoesOnAfterStop)
     timer.start();
     timer.stop();
     double at_stop = timer.current_run().value();
-    std::this_thread::sleep_for(scaled(2ms));
+    std::this_thread::sleep_for(scaled(2ms).duration());
     wait_for_reading(timer, at_stop + 0.002);
     EXPECT_GT(timer.current_run().value(), at_stop);
 }
@@ -118,7 +118,7 @@ TEST(Timer, CurrentStampsHaveTheirShape)
     EXPECT_EQ(arrival.find_first_not_of("0123456789"), std::string::npos);
     std::uint64_t now_ms = timer.now().milliseconds();
     std::uint64_t stamp = std::stoull(arrival);
-    EXPECT_LE((now_ms & 0xffffffffULL) - stamp, static_cast<std::uint64_t>(scaled(1000ms).count()));
+    EXPECT_LE((now_ms & 0xffffffffULL) - stamp, static_cast<std::uint64_t>(scaled(1000ms).duration().count()));
 }
 
 }

@@ -107,9 +107,9 @@ void run_for(int milliseconds)
     }
 }
 
-bool run_until(const std::function<bool()>& condition, int milliseconds)
+bool run_until(const std::function<bool()>& condition, torvane_test::Bound limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(std::chrono::milliseconds(milliseconds));
+    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(limit);
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "tests/support/test_time.h"
+
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/container.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +27,8 @@ void start_gtk();
 void run_for(int milliseconds);
 
 // Runs the main loop until the condition holds; false after the time limit
-// (given for a plain build, scaled here).
-bool run_until(const std::function<bool()>& condition, int milliseconds = 10000);
+// (a plain bound, scaled here).
+bool run_until(const std::function<bool()>& condition, torvane_test::Bound limit = std::chrono::seconds(10));
 
 // Shows a window with its children and waits until it has been drawn.
 void show_and_wait(Gtk::Window& window);

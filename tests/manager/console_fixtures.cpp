@@ -170,11 +170,11 @@ void write_tournament(const ConsoleSession& console, const TournamentFile& tourn
     write_tournament(console.dir(), tournament, file_name);
 }
 
-std::vector<std::string> play_tournament(ConsoleSession& console, const std::string& name, double timeout_seconds)
+std::vector<std::string> play_tournament(ConsoleSession& console, const std::string& name, Bound timeout)
 {
     console.send("0 load_tournament " + name);
     console.send("0 start_tournament");
-    return console.lines_until("tournament_finished", ConsoleSession::Seconds(timeout_seconds));
+    return console.lines_until("tournament_finished", timeout);
 }
 
 bool is_result_line(const std::string& line)

@@ -167,7 +167,7 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
     std::vector<std::future<void>> rows;
     for (const auto& test : cases) {
         rows.push_back(std::async(std::launch::async, [&test] {
-            const ConsoleSession::Seconds bound = scaled(40s);
+            const Bound bound = 40s;
             const std::string silent = ConsoleSession::fake_engine("fake_engine_hold");
             ConsoleSession console;
             const auto began = std::chrono::steady_clock::now();
@@ -176,7 +176,7 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
                 write_engines_cfg(console, {{"Silent", silent, "uci"}, {"Other", ConsoleSession::fake_engine(), "uci"}});
                 write_tournament(console, {.event = "Silent", .level = test.level, .participants = {"Silent", "Other"},
                                            .games = {{"1", 0, 1, 2}}});
-                lines = play_tournament(console, "Silent", bound.count());
+                lines = play_tournament(console, "Silent", bound);
             } else {
                 console.send("0 load 1 filename " + silent);
                 console.send("0 level " + test.level);

@@ -181,7 +181,7 @@ TEST(ConsolePeerGames, RoundRobinOfStockfishFairymaxAndSjeng)
                                .suite = console.dir() + "/suite.epd",
                                .participants = {"Stockfish", "Fairymax", "Sjeng"},
                                .games = {{"1.1.2", 1, 2, 3}, {"1.2.2", 2, 2, 1}, {"1.3.2", 3, 3, 1}}});
-    const Lines lines = play_tournament(console, "Peers Round Robin", 240);
+    const Lines lines = play_tournament(console, "Peers Round Robin", 240s);
     const ReplayedRun run = replay_run(lines);
     ASSERT_EQ(run.results.size(), 3u);
     EXPECT_GT(run.moves, 3);
@@ -227,7 +227,7 @@ TEST(ConsolePeerGames, AKilledTournamentGoesOnWithItsFirstUnplayedGame)
     ConsoleSession second;
     set_up(second);
     second.write_file("tournaments/Resumed.trn", file);
-    const Lines rest = play_tournament(second, "Resumed", 120);
+    const Lines rest = play_tournament(second, "Resumed", 120s);
     const auto first_round = std::find_if(rest.begin(), rest.end(), [](const std::string& line) { return starts_with(line, "round "); });
     ASSERT_NE(first_round, rest.end());
     EXPECT_EQ(*first_round, "round " + std::to_string(first_unplayed));

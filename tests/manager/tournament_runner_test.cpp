@@ -24,6 +24,8 @@
 namespace torvane_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Each move of a recorded game in coordinates, followed by its comment in
 // braces when it has one; the manager's move time, "[%time N]" with N a
 // whole number of milliseconds, is shown as "[%time]".
@@ -199,7 +201,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         rows.push_back(std::async(std::launch::async, [&test = cases[row], &dir = dirs[row]] {
             const auto began = std::chrono::steady_clock::now();
-            const RunnerDir::Run run = dir.run("Silent", 60);
+            const RunnerDir::Run run = dir.run("Silent", 60s);
             EXPECT_LT(std::chrono::steady_clock::now() - began, scaled(std::chrono::seconds(35))) << test.level;
             EXPECT_EQ(run.status, 0) << run.errors;
             // Blanks and line ends alike as one blank, without std::regex: the
@@ -230,7 +232,7 @@ TEST(TournamentRunner, AFloodingEngineDoesNotKeepTheRunGoing)
                                    {"Mater", scripted_fake_engine(dir.path(), "mater", "e7e5 d8h4"), "uci"}});
     write_tournament(dir.path(), {.event = "Flooded", .level = "fixed_depth 1", .participants = {"Flood", "Mater"},
                                   .games = {{"1", 0, 1, 2}}});
-    const RunnerDir::Run run = dir.run("Flooded", 20);
+    const RunnerDir::Run run = dir.run("Flooded", 20s);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.lines, Lines{"1\tFlood\tMater\t0-1"});
 }
