@@ -2,6 +2,7 @@
 
 #include "app/message_inbox.h"
 #include "app/pgn_date.h"
+#include "engines/engio.h"
 #include "tests/gui/dialog_test_support.h"
 #include "tests/gui/widget_test_support.h"
 #include "tests/support/peer_programs.h"
@@ -307,7 +308,10 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
     ASSERT_TRUE(run_until([this] { return !window->get_visible(); }, 5s));
     probe.reset();
     window.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, torvane_test::scaled(3500ms));
+    // The engine's quit timeout and a slack below a second one; a quit that
+    // waited out the late engine's first answer would take far longer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              Engio::quit_timeout + torvane_test::scaled_below(1500ms, Engio::quit_timeout));
     for (pid_t engine : engines)
         EXPECT_FALSE(torvane_test::process_group_running(engine)) << engine;
 }

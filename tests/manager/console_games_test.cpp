@@ -149,8 +149,9 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
 
 // Engine 1 answers "uci" and "isready" but never a search (hold). Against the
 // human, as Black, and in a tournament game, as White, it loses at every
-// level about 20 s after its move time or clock ran out, or after its silent
-// go at a depth. The rows run side by side.
+// level about 20 s (the manager's grace) after its move time or clock ran
+// out, or after its silent go at a depth; never as late as a second grace.
+// The rows run side by side.
 TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
 {
     const struct {
@@ -185,7 +186,7 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
                 lines = console.lines_until([](const std::string& line) { return starts_with(line, "telluser result: "); },
                                             bound);
             }
-            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled(30s)) << test.level;
+            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled_below(30s, 2 * 20s)) << test.level;
             EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.level;
         }));
     }

@@ -167,8 +167,9 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 // An engine that answers "uci" and "isready" but never a search (hold), as
 // Black to mate in one: it loses at every level about 20 s after its move
 // time or clock ran out, or, at a depth or node count, 20 s after its silent
-// go. An engine that reports its search at once and then thinks 25 s,
-// answering "isready" meanwhile (steady), mates. The rows run side by side.
+// go; never as late as a second 20 s. An engine that reports its search at
+// once and then thinks 25 s, answering "isready" meanwhile (steady), mates.
+// The rows run side by side.
 TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCut)
 {
     const struct {
