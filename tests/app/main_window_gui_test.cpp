@@ -106,6 +106,7 @@ TEST_F(WindowTest, AppliesMovesCommentsClocksNamesAndArrows)
 {
     // Engines play both sides, as in a tournament game: the manager names the players.
     probe->set_engine_sides(1, 1);
+    const widget_test::WallTime since_set;
     apply({"white_info depth 12 score cp 25 time 5432 nodes 900 nps 800 pv e2e4", "move e2e4", "emt 5432",
            "black_info depth 3 score mate 3 currmove e7e5", "black_info depth 4", "move e7e5",
            "wtime 600000", "btime 61990", "whitename  Alpha  One ", "blackname Beta", "WhiteElo 2500"});
@@ -116,8 +117,8 @@ TEST_F(WindowTest, AppliesMovesCommentsClocksNamesAndArrows)
               std::string::npos)
         << pgn;
     EXPECT_EQ(probe->game().get_tag("ECO"), "C20");
-    widget_test::run_for(100);  // the clocks show on the next tick
-    EXPECT_TRUE(probe->clock_texts()[1] == "10:00" || probe->clock_texts()[1] == "9:59");  // White's runs
+    probe->clocks().update();  // as the next tick does
+    EXPECT_TRUE(widget_test::shows_left(probe->clock_texts()[1], 600s, 0ms, since_set.elapsed()));  // White's runs
     EXPECT_EQ(probe->clock_texts()[3], "1:01");
     EXPECT_EQ(window->get_title(), "Alpha  One  Beta (no engine loaded)");
 

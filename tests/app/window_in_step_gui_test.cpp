@@ -208,9 +208,11 @@ TEST_F(InStepTest, AnEngineLoadedWhileTheEngineThinksTakesItsSideAndMoves)
         activate("NewGame");
         activate("StartThinking");
         ASSERT_EQ(probe->engine_sides(), std::make_pair(1u, 0u)) << row.load;
+        const widget_test::WallTime since_load;
         load_engine(row.load);
         EXPECT_EQ(probe->game().get_tag("White"), row.name) << row.load;
-        EXPECT_EQ(probe->clock_texts()[3], "0:10") << row.load;
+        probe->clocks().update();  // as the next tick does
+        EXPECT_TRUE(widget_test::shows_left(probe->clock_texts()[3], 10s, 0ms, since_load.elapsed())) << row.load;
         ASSERT_TRUE(run_until([this] { return probe->plies() == 1; }, 20s)) << row.load;
         EXPECT_EQ(probe->game().get_tag("White"), row.name) << row.load;
         drag(52, 36);
@@ -319,18 +321,22 @@ TEST_F(InStepTest, TheClocksAgreeWithTheManagerAfterSteppingBackAndAtANewGame)
     probe->navigation_button(1).clicked();
     probe->navigation_button(1).clicked();
     activate("HumanComputer");
+    const widget_test::WallTime since_read;
     const int shown_white = std::stoi(probe->clock_texts()[1].substr(2));
     drag(6, 21);
     ASSERT_TRUE(run_until([&] { return count(read_file(told), "go wtime") == 3; }, 20s));
+    const auto between = since_read.elapsed();
     const std::string last_go = read_file(told).substr(read_file(told).rfind("go wtime ") + 9);
-    EXPECT_NEAR(std::stoi(last_go) / 1000, shown_white, 1) << last_go;
+    // The manager's clock may have run on from the window's reading.
+    EXPECT_NEAR(std::stoi(last_go) / 1000.0, shown_white, 1 + between.count() / 1000.0) << last_go;
     EXPECT_LT(std::stoi(last_go), 9600) << last_go;
     // A position typed in starts both clocks afresh, the manager's too.
+    const widget_test::WallTime since_typed;
     type_fen(start_fen);
     drag(12, 28);
     ASSERT_TRUE(run_until([&] { return count(read_file(told), "go wtime") == 4; }, 20s));
     const std::string fresh_go = read_file(told).substr(read_file(told).rfind("go wtime ") + 9);
-    EXPECT_GT(std::stoi(fresh_go), 9600) << fresh_go;
+    EXPECT_GE(std::stoi(fresh_go), (10s - since_typed.elapsed()).count()) << fresh_go;
 
     const struct {
         const char* change;

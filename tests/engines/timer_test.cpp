@@ -113,12 +113,15 @@ TEST(Timer, CurrentStampsHaveTheirShape)
     std::string log_stamp = timer.timestamp();
     ASSERT_EQ(log_stamp.size(), 9u);
     EXPECT_EQ(log_stamp[5], '.');
+    const auto before = std::chrono::steady_clock::now();
     std::string arrival = timer.timestamp_ms();
+    std::uint64_t now_ms = timer.now().milliseconds();
+    const auto between = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
     ASSERT_FALSE(arrival.empty());
     EXPECT_EQ(arrival.find_first_not_of("0123456789"), std::string::npos);
-    std::uint64_t now_ms = timer.now().milliseconds();
     std::uint64_t stamp = std::stoull(arrival);
-    EXPECT_LE((now_ms & 0xffffffffULL) - stamp, static_cast<std::uint64_t>(scaled(1000ms).duration().count()));
+    // Both are whole milliseconds, each cut short by up to one.
+    EXPECT_LE((now_ms & 0xffffffffULL) - stamp, static_cast<std::uint64_t>(between.count() + 1));
 }
 
 }
