@@ -18,7 +18,6 @@
 #include <functional>
 #include <future>
 #include <map>
-#include <regex>
 #include <thread>
 
 namespace torvane_test {
@@ -35,7 +34,13 @@ Lines moves_with_comments(const std::string& pgn_text)
     game.goto_start();
     Lines moves;
     while (!game.forward().empty()) {
-        const std::string comment = std::regex_replace(game.get_comment(), std::regex(R"(\[%time \d+\])"), "[%time]");
+        std::string comment = game.get_comment();
+        const std::size_t time = comment.find("[%time ");
+        if (time != std::string::npos) {
+            const std::size_t end = comment.find_first_not_of("0123456789", time + 7);
+            if (end != std::string::npos && end > time + 7 && comment[end] == ']')
+                comment.erase(time + 6, end - time - 6);
+        }
         moves.push_back(game.last_move().to_string() + (comment.empty() ? "" : " {" + comment + "}"));
     }
     return moves;
@@ -203,7 +208,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         rows.push_back(std::async(std::launch::async, [&test = cases[row], &dir = dirs[row]] {
             const auto began = std::chrono::steady_clock::now();
             const RunnerDir::Run run = dir.run("Silent", 60s);
-            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled(std::chrono::seconds(35))) << test.level;
+            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled_below(35s, 2 * 20s)) << test.level;
             EXPECT_EQ(run.status, 0) << run.errors;
             // Blanks and line ends alike as one blank, without std::regex: the
             // rows run on threads of their own, where ThreadSanitizer reports
