@@ -54,6 +54,14 @@ public:
     {
         return measured < bound.m_scaled;
     }
+    friend constexpr bool operator<=(std::chrono::nanoseconds measured, ScaledBound bound)
+    {
+        return measured <= bound.m_scaled;
+    }
+    friend constexpr bool operator>(std::chrono::nanoseconds measured, ScaledBound bound)
+    {
+        return measured > bound.m_scaled;
+    }
     friend constexpr bool operator>=(std::chrono::nanoseconds measured, ScaledBound bound)
     {
         return measured >= bound.m_scaled;
