@@ -29,6 +29,13 @@ set(TORVANE_TEST_ENVIRONMENT
     XDG_STATE_HOME=${TORVANE_TEST_HOME}/.local/state
     XDG_CACHE_HOME=${TORVANE_TEST_HOME}/.cache)
 
+# torvane_shell_word(VAR TEXT): the text as one word of a shell script,
+# whatever it holds (blanks, quotes): every path a generated script holds.
+function(torvane_shell_word var text)
+    string(REPLACE "'" "'\\''" text "${text}")
+    set(${var} "'${text}'" PARENT_SCOPE)
+endfunction()
+
 # torvane_test_home(): gives every test that add_test has made in the calling
 # folder so far the tests' own home. Programs of torvane_test() take it on
 # themselves, however they are started.
@@ -38,6 +45,14 @@ function(torvane_test_home)
     foreach(test ${tests})
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${TORVANE_TEST_ENVIRONMENT})
     endforeach()
+endfunction()
+
+# torvane_scaled_timeout(VAR SECONDS): a CTest timeout given for a plain build
+# on an idle machine, made as long as this build and machine need (by the
+# factor the tests' own bounds grow by; tests/support/test_time.h), rounded up.
+function(torvane_scaled_timeout var seconds)
+    math(EXPR scaled "(${seconds} * ${TORVANE_TEST_BUILD_SLOWDOWN} * ${TORVANE_TEST_SLOWDOWN_HUNDREDTHS} + 99) / 100")
+    set(${var} ${scaled} PARENT_SCOPE)
 endfunction()
 
 # torvane_test(NAME SOURCES file... LIBS lib... [LABELS label] [TIMEOUT s]
@@ -61,8 +76,8 @@ function(torvane_test name)
         set(ARG_TIMEOUT 120)
     endif()
     # Given for a plain build on an idle machine, like the tests' own bounds.
-    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${TORVANE_TEST_TIMEOUT_FACTOR}")
-    math(EXPR discovery_timeout "60 * ${TORVANE_TEST_TIMEOUT_FACTOR}")
+    torvane_scaled_timeout(ARG_TIMEOUT ${ARG_TIMEOUT})
+    torvane_scaled_timeout(discovery_timeout 60)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} torvane_test_main torvane_test_support GTest::gtest GTest::gmock)
     set(properties TIMEOUT ${ARG_TIMEOUT})

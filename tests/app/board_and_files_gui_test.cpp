@@ -192,7 +192,7 @@ TEST_F(BoardTest, GamesLoadFromAndAppendToPgnFiles)
         probe->comment_editor().set_comment("edited");
     }
     // The peer reads both games back, variation and comments included.
-    const std::string listed = torvane_test::run_command(torvane_test::peer_program("pgn-extract") +
+    const std::string listed = torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) +
                                                          " -s --quiet -Wsan out.pgn 2>&1");
     EXPECT_EQ(listed.find("[Event"), listed.find("[Event \"Second\"]"));
     EXPECT_NE(listed.find("[Event", listed.find("[Event") + 1), std::string::npos) << listed;
@@ -212,7 +212,7 @@ TEST_F(BoardTest, EveryGameOfAFileHasItsRowAndLoadsWholeFromIt)
                                 "1. e4 1-0\n\n[Event \"Damaged\"]\n\n1. d4 \xC3\xA9 d5 *\n\n");
     // None of the 2014 games of pgn-extract's ECO file has an Event tag.
     const std::string eco = "/usr/share/pgn-extract/eco.pgn";
-    const std::string extract = torvane_test::peer_program("pgn-extract") + " -s --quiet ";
+    const std::string extract = torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s --quiet ";
     const std::string peer_games = torvane_test::run_command(extract + eco);
     const std::string peer_game = torvane_test::run_command(extract + "--selectonly 1000 " + eco);
     const auto peer_tag = [&peer_game](const std::string& name) {

@@ -13,6 +13,8 @@
 namespace window_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 // King and queen against king: stockfish mates in a dozen moves or so.
 const std::string queen_up = "8/8/8/4k3/8/8/8/3QK3 w - - 0 1";
 
@@ -29,8 +31,8 @@ protected:
     // as a comment; the peer's complaints go to the output too.
     std::string read_back(const std::string& file)
     {
-        return torvane_test::run_command(torvane_test::peer_program("pgn-extract") + " --quiet -F \"" + file +
-                                         "\" 2>&1");
+        return torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " --quiet -F " +
+                                         torvane_test::quoted(file) + " 2>&1");
     }
 
     // The manager's "telluser result:" box, answered when it comes.
@@ -51,7 +53,7 @@ TEST_F(EngineGameTest, StockfishPlaysBothSidesThroughGoAndTheGameIsAppendedOnce)
     int applied = 0;
     for (int go = 0; go < 200 && probe->game().get_result() == "*"; ++go) {
         send("go");
-        ASSERT_TRUE(run_until([&] { return probe->plies() > applied || probe->game().get_result() != "*"; }, 20000))
+        ASSERT_TRUE(run_until([&] { return probe->plies() > applied || probe->game().get_result() != "*"; }, 20s))
             << "no answer to go " << go;
         applied = probe->plies();
         // The window's position follows the record move by move.
@@ -100,7 +102,7 @@ TEST_F(EngineGameTest, AGameAgainstStockfishPlayedByDragging)
         const int before = probe->plies();
         const auto [from, to] = some_move(probe->fen());
         drag(from, to);
-        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 2 || probe->game().get_result() != "*"; }, 20000))
+        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 2 || probe->game().get_result() != "*"; }, 20s))
             << "the drag was not taken or stockfish did not answer";
         if (move == 2)
             save_screenshot(*window, "stockfish_drag_game");
@@ -127,7 +129,7 @@ TEST_F(EngineGameTest, CastlingInChess960ModeKeepsTheGameGoing)
         const auto [from, to] = step.first < 0 ? some_move(probe->fen()) : step;
         const int before = probe->plies();
         drag(from, to);
-        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 2 || probe->game().get_result() != "*"; }, 20000));
+        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 2 || probe->game().get_result() != "*"; }, 20s));
         ASSERT_EQ(probe->game().get_result(), "*");
     }
     ChessGame game = probe->game();
@@ -145,7 +147,7 @@ TEST_F(EngineGameTest, WithSeveralLinesEachMoveCarriesTheScoreOfTheLinePlayed)
     send("human_computer");
     for (int ply = 1; ply <= 2; ++ply) {
         send("go");
-        ASSERT_TRUE(run_until([&] { return probe->plies() == ply; }, 20000)) << "no answer to go " << ply;
+        ASSERT_TRUE(run_until([&] { return probe->plies() == ply; }, 20s)) << "no answer to go " << ply;
     }
     std::vector<std::string> evals;
     const std::string pgn = probe->pgn();
@@ -174,7 +176,7 @@ TEST_F(EngineGameTest, AMoveWhileTheEngineThinksIsRefusedWithAMessage)
     EXPECT_EQ(primary + secondary, "usermove refused: engine1 is to move");
     // The engine has no move to give and loses.
     answer_result_box();
-    ASSERT_TRUE(run_until([this] { return !result_box.empty(); }, 30000));
+    ASSERT_TRUE(run_until([this] { return !result_box.empty(); }, 30s));
     EXPECT_EQ(result_box, "result:");
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/message_inbox.h"
 #include "app/pgn_date.h"
+#include "engines/engio.h"
 #include "tests/gui/dialog_test_support.h"
 #include "tests/gui/widget_test_support.h"
 #include "tests/support/peer_programs.h"
@@ -108,6 +109,7 @@ TEST_F(WindowTest, AppliesMovesCommentsClocksNamesAndArrows)
 {
     // Engines play both sides, as in a tournament game: the manager names the players.
     probe->set_engine_sides(1, 1);
+    const widget_test::WallTime since_set;
     apply({"white_info depth 12 score cp 25 time 5432 nodes 900 nps 800 pv e2e4", "move e2e4", "emt 5432",
            "black_info depth 3 score mate 3 currmove e7e5", "black_info depth 4", "move e7e5",
            "wtime 600000", "btime 61990", "whitename  Alpha  One ", "blackname Beta", "WhiteElo 2500"});
@@ -118,8 +120,8 @@ TEST_F(WindowTest, AppliesMovesCommentsClocksNamesAndArrows)
               std::string::npos)
         << pgn;
     EXPECT_EQ(probe->game().get_tag("ECO"), "C20");
-    widget_test::run_for(100);  // the clocks show on the next tick
-    EXPECT_TRUE(probe->clock_texts()[1] == "10:00" || probe->clock_texts()[1] == "9:59");  // White's runs
+    probe->clocks().update();  // as the next tick does
+    EXPECT_TRUE(widget_test::shows_left(probe->clock_texts()[1], 600s, 0ms, since_set.elapsed()));  // White's runs
     EXPECT_EQ(probe->clock_texts()[3], "1:01");
     EXPECT_EQ(window->get_title(), "Alpha  One  Beta (no engine loaded)");
 
@@ -219,7 +221,7 @@ TEST_F(WindowTest, LinesThatCannotBeAppliedAreReportedAndAFailedEngineLoadFallsB
 TEST_F(WindowTest, MessageBoxKeepsTheManagerRunning)
 {
     send("load 1 filename " + fake_engine(""));
-    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000));
+    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s));
     std::size_t waiting_while_open = 0;
     std::string title;
     answer_dialog("Message:", [&](Gtk::Dialog& dialog) {
@@ -269,9 +271,9 @@ TEST_F(WindowTest, FlipTurnsTheBoardAndBackAndAboutShowsTheLogo)
 TEST_F(WindowTest, QuitJoinsTheManagerAlsoWithAnEngineThatIgnoresQuit)
 {
     send("load 1 filename " + fake_engine("hang"));
-    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000)) << window->get_title();
+    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s)) << window->get_title();
     EXPECT_TRUE(probe->action("HumanComputer")->is_sensitive());
-    EXPECT_TRUE(quit_within(15000));
+    EXPECT_TRUE(quit_within(15s));
 }
 
 // A dialog whose input the window refuses, under the box that says why:
@@ -349,7 +351,7 @@ protected:
                         }
                         return false;
                     },
-                    torvane_test::scaled(5000ms).count());
+                    torvane_test::scaled(5000ms).duration().count());
             });
         activate(refused.action);
         closing.disconnect();
@@ -364,12 +366,12 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
     const QuitRequest& request = GetParam();
     FakeEngineMode mode(request.late ? "" : "hang_hard");
     if (request.late) {
-        std::ofstream("late.sh") << "#!/bin/sh\nsleep 20\nexec " << fake_engine("") << "\n";
+        std::ofstream("late.sh") << "#!/bin/sh\nsleep 20\nexec " << torvane_test::quoted(fake_engine("")) << "\n";
         chmod("late.sh", 0700);
         send("load 0 filename " + directory + "/late.sh");
     } else {
         send("load 1 filename " + fake_engine(""));
-        ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000));
+        ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s));
         send("analyzeposition");
     }
     std::vector<pid_t> engines;
@@ -381,10 +383,13 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
         activate("Quit");
     else
         ::kill(getpid(), request.signal);
-    ASSERT_TRUE(run_until([this] { return !window->get_visible(); }, torvane_test::scaled(5000ms).count()));
+    ASSERT_TRUE(run_until([this] { return !window->get_visible(); }, 5s));
     probe.reset();
     window.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, torvane_test::scaled(3500ms));
+    // The engine's quit timeout and a slack below a second one; a quit that
+    // waited out the late engine's first answer would take far longer.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              Engio::quit_timeout + torvane_test::scaled_below(1500ms, Engio::quit_timeout));
     for (pid_t engine : engines)
         EXPECT_FALSE(torvane_test::process_group_running(engine)) << engine;
 }
@@ -416,7 +421,7 @@ TEST_F(WindowTest, AQuitSignalClosesAnOpenDialogAndEndsTheWindow)
 {
     answer_dialog("About Torvane", [](Gtk::Dialog&) { ::kill(getpid(), SIGTERM); });
     activate("About");
-    EXPECT_TRUE(run_until([this] { return !window->get_visible(); }, torvane_test::scaled(5000ms).count()));
+    EXPECT_TRUE(run_until([this] { return !window->get_visible(); }, 5s));
 }
 
 // The Mode menu's item in the menu bar, clicked with the real pointer.
@@ -472,7 +477,7 @@ class QuitWithAHangingEngine : public WindowTest, public ::testing::WithParamInt
 TEST_P(QuitWithAHangingEngine, TheWindowTakesNoInputWhileItWaits)
 {
     send("load 1 filename " + fake_engine("hang"));
-    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20000)) << window->get_title();
+    ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s)) << window->get_title();
     std::string told;
     answer_message(told);
     testing::internal::CaptureStderr();
@@ -482,7 +487,7 @@ TEST_P(QuitWithAHangingEngine, TheWindowTakesNoInputWhileItWaits)
     const bool waiting = window->get_visible();
     const bool menu_open = mode_menu_open(*window);
     const bool setup = probe->active("Setup");
-    const bool quit = quit_within(15000);
+    const bool quit = quit_within(15s);
     const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(waiting);  // else the input came too late to tell anything
     EXPECT_FALSE(menu_open);
@@ -502,11 +507,11 @@ TEST_F(WindowTest, AFloodingAnalysisLeavesTheWindowBounded)
     load_engine("load 1 filename " + fake_engine("flood"));
     send("analyzeposition");
     Gtk::TextView& white = *widget_test::find_all<Gtk::TextView>(*probe->side_windows().at(0)).at(1);
-    ASSERT_TRUE(run_until([&] { return white.get_buffer()->get_line_count() > 1000; }, 20000));
+    ASSERT_TRUE(run_until([&] { return white.get_buffer()->get_line_count() > 1000; }, 20s));
     widget_test::run_for(2000);
     EXPECT_LE(probe->waiting(), MessageInbox::waiting_info_limit + 10);
     EXPECT_LE(white.get_buffer()->get_line_count(), 1003);
-    EXPECT_TRUE(quit_within(15000));
+    EXPECT_TRUE(quit_within(15s));
 }
 
 }

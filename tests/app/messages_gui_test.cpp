@@ -16,6 +16,8 @@
 namespace window_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
 {
     std::ofstream("bad.pgn") << "[Event \"One\"]\n\n1. e4 e5 *\n\n[Event \"Two\"]\n\n1. e4 e5 2. Ke3 *\n\n";
@@ -193,10 +195,10 @@ TEST_F(LoggedWindowTest, AnalysisTellsAtOnceWhenTheEngineCannotAnalyse)
                 return false;
             }
         };
-        ASSERT_TRUE(run_until(loaded, 20000)) << engine.load;
+        ASSERT_TRUE(run_until(loaded, 20s)) << engine.load;
         ASSERT_TRUE(run_until([this] { return probe->action("AnalyzePosition")->is_sensitive(); })) << engine.load;
         if (engine.loaded_in_analysis)
-            ASSERT_TRUE(run_until([&] { return !told.empty(); }, 20000)) << engine.load;
+            ASSERT_TRUE(run_until([&] { return !told.empty(); }, 20s)) << engine.load;
         else
             activate("AnalyzePosition");
         EXPECT_EQ(probe->active("AnalyzePosition"), engine.analyses) << engine.load;
@@ -245,7 +247,7 @@ TEST_F(WindowTest, ABurstOfFaultyLinesGivesOneBoxAndQuitStillWorks)
         },
         100);
     widget_test::run_for(500);
-    EXPECT_TRUE(quit_within(8000));
+    EXPECT_TRUE(quit_within(8s));
     feeder.disconnect();
     closer.disconnect();
     EXPECT_LE(opened, 1);

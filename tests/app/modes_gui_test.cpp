@@ -21,6 +21,8 @@
 namespace window_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 using widget_test::find_all;
 
 // The widget right of a label in a dialog's grid: an option's editor, an entry.
@@ -57,7 +59,7 @@ protected:
         });
         activate("Engine1");
         if (!protocol.empty()) {
-            ASSERT_TRUE(run_until([&] { return count(log(), "-----> engine1name") > loads; }, 30000)) << protocol;
+            ASSERT_TRUE(run_until([&] { return count(log(), "-----> engine1name") > loads; }, 30s)) << protocol;
         }
     }
 
@@ -184,7 +186,7 @@ TEST_F(ModesTest, StockfishThroughTheEngineMenuOptionsInstallAndLoadInstalled)
     });
     activate("LoadInstalled");
     EXPECT_TRUE(sent("load 0 name Fish Test\n"));
-    ASSERT_TRUE(run_until([&] { return count(log(), "-----> engine1name") > loads; }, 30000));
+    ASSERT_TRUE(run_until([&] { return count(log(), "-----> engine1name") > loads; }, 30s));
     ASSERT_TRUE(run_until([&] { return contains(reloaded(), "engine <- setoption name Hash value 32"); }));
 
     // Debug wrote all three logs, each line time-stamped.
@@ -203,9 +205,9 @@ TEST_F(ModesTest, StockfishAgainstTheUserWithEveryKindOfTimeControlAndInAnalysis
     time_control("fixed depth", {{0, "2"}});
     activate("StartThinking");
     EXPECT_EQ(probe->engine_sides(), std::make_pair(0u, 1u));
-    ASSERT_TRUE(run_until([this] { return probe->plies() == 1; }, 20000));
+    ASSERT_TRUE(run_until([this] { return probe->plies() == 1; }, 20s));
     drag(6, 21);  // the user's Nf3
-    ASSERT_TRUE(run_until([this] { return probe->plies() == 3; }, 20000)) << "stockfish did not answer the drag";
+    ASSERT_TRUE(run_until([this] { return probe->plies() == 3; }, 20s)) << "stockfish did not answer the drag";
 
     // Each kind resets both clocks and reaches the engine's next search.
     const struct {
@@ -233,7 +235,7 @@ TEST_F(ModesTest, StockfishAgainstTheUserWithEveryKindOfTimeControlAndInAnalysis
         const int before = probe->plies();
         const bool engine_white = contains(probe->fen(), " w ");
         activate("StartThinking");
-        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 1; }, 20000)) << c.level;
+        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 1; }, 20s)) << c.level;
         EXPECT_TRUE(contains(searches(), c.search)) << searches();
         // The side the engine took names it in the record and the title.
         EXPECT_EQ(window->get_title().raw(), engine_white ? engine + "  Human" : "Human  " + engine) << c.level;
@@ -248,7 +250,7 @@ TEST_F(ModesTest, StockfishAgainstTheUserWithEveryKindOfTimeControlAndInAnalysis
     EXPECT_FALSE(probe->action("StartThinking")->is_sensitive());
     EXPECT_FALSE(probe->action("Ponder")->is_sensitive());
     EXPECT_LT(log().rfind("--> 0 setboard " + probe->fen() + "\n"), log().rfind("--> 0 analyzeposition"));
-    ASSERT_TRUE(run_until([this] { return contains(engine_output(), "depth "); }, 20000));
+    ASSERT_TRUE(run_until([this] { return contains(engine_output(), "depth "); }, 20s));
     // Start thinking belongs to Human - computer alone.
     activate("StartThinking");
     EXPECT_EQ(sent("go"), 7u);
@@ -258,7 +260,7 @@ TEST_F(ModesTest, StockfishAgainstTheUserWithEveryKindOfTimeControlAndInAnalysis
 TEST_F(ModesTest, LearnOpeningPractisesFromTheBoardsPositionWithBookHints)
 {
     std::ofstream("games.pgn") << "[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n[Result \"*\"]\n\n1. e4 c5 2. Nf3 d6 *\n";
-    torvane_test::run_command(torvane_test::peer_program("polyglot") +
+    torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("polyglot")) +
                               " make-book -pgn games.pgn -bin book.bin -min-game 1 -uniform > /dev/null");
     send("polyglotbook " + directory + "/book.bin");
     widget_test::run_for(400);  // the board takes no input in its first half second
@@ -328,7 +330,7 @@ TEST_F(ModesTest, LearnOpeningTakesBackAMoveOutOfTheBookAndNeedsABook)
     probe->set_position_from_line("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
 
     std::ofstream("games.pgn") << "[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n";
-    torvane_test::run_command(torvane_test::peer_program("polyglot") +
+    torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("polyglot")) +
                               " make-book -pgn games.pgn -bin book.bin -min-game 1 -uniform > /dev/null");
     send("polyglotbook " + directory + "/book.bin");
     learn_openings({"hint white moves"}, 1);
@@ -392,7 +394,7 @@ TEST_F(ModesTest, FairymaxByEveryXboardChoiceThenATournamentTheUserCannotDisturb
         EXPECT_FALSE(probe->action(greyed)->is_sensitive()) << greyed;
     EXPECT_FALSE(probe->fen_entry().is_sensitive());
     EXPECT_EQ(probe->engine_sides(), std::make_pair(1u, 1u));
-    ASSERT_TRUE(run_until([this] { return probe->plies() >= 2; }, 20000));
+    ASSERT_TRUE(run_until([this] { return probe->plies() >= 2; }, 20s));
     save_screenshot(*window, "tournament_game");
     drag(11, 27);
     drag(51, 35);
@@ -410,7 +412,7 @@ TEST_F(ModesTest, FairymaxByEveryXboardChoiceThenATournamentTheUserCannotDisturb
         dialog.response(Gtk::RESPONSE_OK);
     });
     activate("HumanHuman");
-    ASSERT_TRUE(run_until([&] { return !stopped.empty(); }, 20000));
+    ASSERT_TRUE(run_until([&] { return !stopped.empty(); }, 20s));
     EXPECT_EQ(stopped, "tournament stopped");
     EXPECT_NE(how.find("its unfinished game is played again when the tournament is resumed"), std::string::npos);
     // The user's time control comes back, and the manager, out of the

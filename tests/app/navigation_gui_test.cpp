@@ -305,7 +305,7 @@ TEST_F(NavigationTest, TheLinePlayedOnFromAnEarlierMoveBecomesTheGame)
     activate("HumanComputer");
     drag(11, 27);
     apply({"move e5d4", "0-1 {White resigns}"});
-    const std::string main_line = torvane_test::run_command(torvane_test::peer_program("pgn-extract") +
+    const std::string main_line = torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) +
                                                             " --quiet -V \"Torvane battles.pgn\" 2>/dev/null");
     EXPECT_TRUE(contains(main_line, "1. e4 e5 2. d4 exd4 { White resigns } 0-1")) << main_line;
     EXPECT_TRUE(contains(read_file("Torvane battles.pgn"), "( 2.Nf3 Nc6)")) << read_file("Torvane battles.pgn");

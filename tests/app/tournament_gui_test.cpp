@@ -34,6 +34,8 @@
 namespace window_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 using widget_test::find_all;
 using Names = std::vector<std::string>;
 
@@ -229,7 +231,7 @@ TEST_F(TournamentTest, RoundRobinOfThreeEnginesMadePlayedLoadedEditedAndDeleted)
     activate("Tournament");
     for (const char* action : disturbing)
         EXPECT_FALSE(probe->action(action)->is_sensitive()) << action;
-    ASSERT_TRUE(run_until([this] { return probe->active("HumanHuman"); }, 60000)) << log();
+    ASSERT_TRUE(run_until([this] { return probe->active("HumanHuman"); }, 60s)) << log();
     save_screenshot(*window, "tournament_finished");
     EXPECT_EQ(finished, "tournament finished");
     for (const char* action : disturbing)
@@ -241,7 +243,7 @@ TEST_F(TournamentTest, RoundRobinOfThreeEnginesMadePlayedLoadedEditedAndDeleted)
 
     // Every game is in the event's file, as pgn-extract reads it.
     const std::string extracted =
-        torvane_test::run_command(torvane_test::peer_program("pgn-extract") + " -s Peers.pgn 2>/dev/null");
+        torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s Peers.pgn 2>/dev/null");
     EXPECT_EQ(tag_values(extracted, "Event"), Names(3, "Peers")) << log();
     EXPECT_EQ(tag_values(extracted, "Result"), results);
     EXPECT_EQ(tag_values(extracted, "TimeControl"), Names(3, "fixed_movetime 50"));
@@ -307,7 +309,7 @@ TEST_F(TournamentTest, TheUsersSettingsComeBackWhenATournamentEnds)
     std::string finished;
     answer_message(finished);
     activate("Tournament");
-    ASSERT_TRUE(run_until([this] { return probe->active("HumanHuman"); }, 60000)) << log();
+    ASSERT_TRUE(run_until([this] { return probe->active("HumanHuman"); }, 60s)) << log();
     ASSERT_TRUE(contains(read_file("Duel.pgn"), "[Round \"1\"]")) << read_file("Duel.pgn");
 
     EXPECT_EQ(probe->level(), own);
@@ -425,7 +427,7 @@ TEST_F(TournamentTest, LeavingATournamentGameAsksFirst)
         if (!probe->active("Tournament")) {
             const std::size_t games = count(log(), "-----> round");
             activate("Tournament");
-            ASSERT_TRUE(run_until([&] { return count(log(), "-----> round") > games; }, 20000)) << row.way;
+            ASSERT_TRUE(run_until([&] { return count(log(), "-----> round") > games; }, 20s)) << row.way;
             widget_test::run_for(300);
         }
         const std::size_t stops = sent("human_human");
@@ -441,7 +443,7 @@ TEST_F(TournamentTest, LeavingATournamentGameAsksFirst)
             answer_message(stopped);
         row.act();
         ASSERT_TRUE(run_until([&] { return !question.empty() && probe->active(row.mode_after); })) << row.way;
-        ASSERT_TRUE(!row.yes || run_until([&] { return !stopped.empty(); }, 20000)) << row.way;
+        ASSERT_TRUE(!row.yes || run_until([&] { return !stopped.empty(); }, 20s)) << row.way;
         widget_test::run_for(200);
         EXPECT_EQ(question, "Stop the tournament?") << row.way;
         EXPECT_TRUE(probe->active(row.mode_after)) << row.way;
@@ -489,7 +491,7 @@ TEST_F(TournamentTest, ATournamentThatFinishesWhileTheStopQuestionIsOpenLeavesFo
         const std::size_t stops = sent("human_human");
         activate("Tournament");
         activate("AnalyzePosition");
-        ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->waiting() == 0; }, 30000)) << yes;
+        ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->waiting() == 0; }, 30s)) << yes;
         widget_test::run_for(300);
         EXPECT_EQ(finished, "tournament finished") << yes;
         EXPECT_TRUE(probe->active("AnalyzePosition")) << yes;
@@ -516,7 +518,7 @@ TEST_F(TournamentTest, AResultThatCrossesTheStopEndsTheGameAndTheNextGameChanges
     save_held_tournament("Held", false);
     load_dialog("Held", 2);
     activate("Tournament");
-    ASSERT_TRUE(run_until([this] { return count(log(), "-----> round") > 0; }, 20000));
+    ASSERT_TRUE(run_until([this] { return count(log(), "-----> round") > 0; }, 20s));
     widget_test::run_for(300);
     apply({"move f2f3", "move e7e5", "move g2g4"});
     const Names crossing = {"move d8h4", "emt 5", "0-1 {Black mates}", "new", "event Held", "round 2",
@@ -530,7 +532,7 @@ TEST_F(TournamentTest, AResultThatCrossesTheStopEndsTheGameAndTheNextGameChanges
     std::string stopped;
     answer_message(stopped);
     activate("HumanHuman");
-    ASSERT_TRUE(run_until([&] { return !stopped.empty() && probe->waiting() == 0 && probe->in_step(); }, 20000));
+    ASSERT_TRUE(run_until([&] { return !stopped.empty() && probe->waiting() == 0 && probe->in_step(); }, 20s));
     widget_test::run_for(200);
     EXPECT_EQ(read_file(probe->event() + ".pgn"), "");
     EXPECT_EQ(probe->level(), own);
@@ -629,7 +631,7 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
     std::string finished;
     answer_message(finished);
     activate("Tournament");
-    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 30000));
+    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 30s));
     EXPECT_EQ(finished, "tournament finished");
     EXPECT_NE(saved_results("Done"), Names{"*"});
 }
@@ -653,7 +655,7 @@ TEST_F(TournamentTest, ATournamentLoadedAfterAnotherIsReadAfresh)
     EXPECT_EQ(probe->tournament().get_iterations(), fresh.get_iterations());
     EXPECT_EQ(probe->tournament().get_games().size(), 2u);
     activate("Tournament");
-    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 30000));
+    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 30s));
     EXPECT_EQ(finished, "tournament finished");
     const Names results = saved_results("Two");
     EXPECT_EQ(std::count(results.begin(), results.end(), "*"), 0);
@@ -671,12 +673,9 @@ TEST_F(TournamentTest, AChangeToATournamentThatAnotherProgramPlaysIsRefused)
     load_dialog("Busy", 2);
     const std::string lock = directory + "/tournaments/Busy.trn";
     auto other_program = std::make_unique<RunnerPlaying>("Busy");
-    const auto bound = [](int plain) {
-        return static_cast<int>(torvane_test::scaled(std::chrono::milliseconds(plain)).count());
-    };
-    ASSERT_TRUE(run_until([&] { return TournamentLock::held_elsewhere(lock); }, bound(10000)));
+    ASSERT_TRUE(run_until([&] { return TournamentLock::held_elsewhere(lock); }, 10s));
     // The runner's save before its first game is on the disk.
-    widget_test::run_for(bound(500));
+    widget_test::run_for(static_cast<int>(torvane_test::scaled(500ms).duration().count()));
     const std::string before = read_file("tournaments/Busy.trn");
     const std::string why_not = "\"Busy\" is being played by another program. Nothing was saved. Try again once "
                                 "that program has stopped.";
@@ -713,7 +712,7 @@ TEST_F(TournamentTest, AChangeToATournamentThatAnotherProgramPlaysIsRefused)
     tournament_dialog({"", "2", "", "", {}, "", ""}, 1);
     EXPECT_EQ(saved_results("Busy"), (Names{"*", "*"}));
     other_program = std::make_unique<RunnerPlaying>("Busy");
-    EXPECT_TRUE(run_until([&] { return TournamentLock::held_elsewhere(lock); }, bound(10000)));
+    EXPECT_TRUE(run_until([&] { return TournamentLock::held_elsewhere(lock); }, 10s));
 }
 
 // Games lost at their first move, by an engine that answers without one:
@@ -725,9 +724,9 @@ TEST_F(TournamentTest, GamesLostAtTheFirstMoveAreInTheTournamentsFile)
     std::string finished;
     answer_message(finished);
     activate("Tournament");
-    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 60000)) << log();
+    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 60s)) << log();
     const std::string extracted =
-        torvane_test::run_command(torvane_test::peer_program("pgn-extract") + " -s -w100000 Null.pgn 2>/dev/null");
+        torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s -w100000 Null.pgn 2>/dev/null");
     EXPECT_EQ(tag_values(extracted, "Result"), saved_results("Null"));
     EXPECT_EQ(saved_results("Null"), (Names{"1-0", "0-1"}));
     EXPECT_EQ(count(extracted, "{ illegal move: 0000 }"), 2u) << extracted;

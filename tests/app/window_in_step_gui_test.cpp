@@ -16,6 +16,8 @@
 namespace window_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 using torvane_test::start_fen;
 
 const std::string after_e4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
@@ -206,10 +208,12 @@ TEST_F(InStepTest, AnEngineLoadedWhileTheEngineThinksTakesItsSideAndMoves)
         activate("NewGame");
         activate("StartThinking");
         ASSERT_EQ(probe->engine_sides(), std::make_pair(1u, 0u)) << row.load;
+        const widget_test::WallTime since_load;
         load_engine(row.load);
         EXPECT_EQ(probe->game().get_tag("White"), row.name) << row.load;
-        EXPECT_EQ(probe->clock_texts()[3], "0:10") << row.load;
-        ASSERT_TRUE(run_until([this] { return probe->plies() == 1; }, 20000)) << row.load;
+        probe->clocks().update();  // as the next tick does
+        EXPECT_TRUE(widget_test::shows_left(probe->clock_texts()[3], 10s, 0ms, since_load.elapsed())) << row.load;
+        ASSERT_TRUE(run_until([this] { return probe->plies() == 1; }, 20s)) << row.load;
         EXPECT_EQ(probe->game().get_tag("White"), row.name) << row.load;
         drag(52, 36);
         EXPECT_GE(probe->plies(), 2) << row.load;
@@ -239,7 +243,7 @@ TEST_F(InStepTest, AGameThatHasEndedStaysEnded)
         activate("HumanComputer");
         const int results = boxes + 1;
         drag(0, 56);
-        ASSERT_TRUE(run_until([&] { return boxes == results && probe->waiting() == 0; }, 20000)) << act;
+        ASSERT_TRUE(run_until([&] { return boxes == results && probe->waiting() == 0; }, 20s)) << act;
         const std::size_t searches = sent("go");
         run();
         widget_test::run_for(1000);
@@ -271,7 +275,7 @@ TEST_F(InStepTest, AnEngineThatCrashesAtEverySearchIsGivenUpAndTheUserPlaysOn)
         answer_dialog("Message:", [&](Gtk::Dialog& box) {
             if (first_box_left_open) {
                 given_up_under_the_box =
-                    run_until([this] { return !probe->manager().engine_loaded() && probe->waiting() > 0; }, 20000);
+                    run_until([this] { return !probe->manager().engine_loaded() && probe->waiting() > 0; }, 20s);
                 title_under_the_box = window->get_title().raw();
             }
             answer_dialog("Message:", [&](Gtk::Dialog& next) {
@@ -282,7 +286,7 @@ TEST_F(InStepTest, AnEngineThatCrashesAtEverySearchIsGivenUpAndTheUserPlaysOn)
             box.response(Gtk::RESPONSE_OK);
         });
         drag(12, 28);
-        ASSERT_TRUE(run_until([&] { return !again.empty() && probe->waiting() == 0; }, 30000)) << first_box_left_open;
+        ASSERT_TRUE(run_until([&] { return !again.empty() && probe->waiting() == 0; }, 30s)) << first_box_left_open;
         if (first_box_left_open) {
             EXPECT_TRUE(given_up_under_the_box);
             EXPECT_EQ(title_under_the_box, "Human  FakeEngine 1.0");
@@ -310,25 +314,29 @@ TEST_F(InStepTest, TheClocksAgreeWithTheManagerAfterSteppingBackAndAtANewGame)
     activate("HumanComputer");
     widget_test::run_for(500);  // the board takes no drop just after the window came up
     drag(12, 28);
-    ASSERT_TRUE(run_until([this] { return probe->plies() == 2; }, 20000));
+    ASSERT_TRUE(run_until([this] { return probe->plies() == 2; }, 20s));
     widget_test::run_for(1600);
     drag(11, 27);
-    ASSERT_TRUE(run_until([this] { return probe->plies() == 4; }, 20000));
+    ASSERT_TRUE(run_until([this] { return probe->plies() == 4; }, 20s));
     probe->navigation_button(1).clicked();
     probe->navigation_button(1).clicked();
     activate("HumanComputer");
+    const widget_test::WallTime since_read;
     const int shown_white = std::stoi(probe->clock_texts()[1].substr(2));
     drag(6, 21);
-    ASSERT_TRUE(run_until([&] { return count(read_file(told), "go wtime") == 3; }, 20000));
+    ASSERT_TRUE(run_until([&] { return count(read_file(told), "go wtime") == 3; }, 20s));
+    const auto between = since_read.elapsed();
     const std::string last_go = read_file(told).substr(read_file(told).rfind("go wtime ") + 9);
-    EXPECT_NEAR(std::stoi(last_go) / 1000, shown_white, 1) << last_go;
+    // The manager's clock may have run on from the window's reading.
+    EXPECT_NEAR(std::stoi(last_go) / 1000.0, shown_white, 1 + between.count() / 1000.0) << last_go;
     EXPECT_LT(std::stoi(last_go), 9600) << last_go;
     // A position typed in starts both clocks afresh, the manager's too.
+    const widget_test::WallTime since_typed;
     type_fen(start_fen);
     drag(12, 28);
-    ASSERT_TRUE(run_until([&] { return count(read_file(told), "go wtime") == 4; }, 20000));
+    ASSERT_TRUE(run_until([&] { return count(read_file(told), "go wtime") == 4; }, 20s));
     const std::string fresh_go = read_file(told).substr(read_file(told).rfind("go wtime ") + 9);
-    EXPECT_GT(std::stoi(fresh_go), 9600) << fresh_go;
+    EXPECT_GE(std::stoi(fresh_go), (10s - since_typed.elapsed()).count()) << fresh_go;
 
     const struct {
         const char* change;

@@ -38,6 +38,8 @@ int InterfaceProbe::plies()
 
 namespace window_test {
 
+using namespace std::chrono_literals;
+
 void WindowTest::SetUp()
 {
     widget_test::start_gtk();
@@ -59,16 +61,16 @@ void WindowTest::TearDown()
     for (sigc::connection& answer : m_answers)
         answer.disconnect();
     if (window) {
-        EXPECT_TRUE(quit_within(15000));
+        EXPECT_TRUE(quit_within(15s));
     }
     probe.reset();
     std::filesystem::current_path(previous_directory);
     std::filesystem::remove_all(directory);
 }
 
-bool WindowTest::run_until(const std::function<bool()>& condition, int milliseconds)
+bool WindowTest::run_until(const std::function<bool()>& condition, torvane_test::Bound limit)
 {
-    return widget_test::run_until(condition, milliseconds);
+    return widget_test::run_until(condition, limit);
 }
 
 void WindowTest::apply(const std::vector<std::string>& lines)
@@ -79,16 +81,16 @@ void WindowTest::apply(const std::vector<std::string>& lines)
     ASSERT_TRUE(run_until([this] { return probe->waiting() == 0; }));
 }
 
-bool WindowTest::quit_within(int milliseconds)
+bool WindowTest::quit_within(torvane_test::Bound limit)
 {
     activate("Quit");
-    const bool hidden = run_until([this] { return !window->is_visible(); }, milliseconds);
+    const bool hidden = run_until([this] { return !window->is_visible(); }, limit);
     probe.reset();
     if (!hidden)
         return false;
     const auto start = std::chrono::steady_clock::now();
     window.reset();
-    return std::chrono::steady_clock::now() - start < torvane_test::scaled(std::chrono::milliseconds(milliseconds));
+    return std::chrono::steady_clock::now() - start < torvane_test::scaled(limit);
 }
 
 void WindowTest::drag(int from, int to)
@@ -192,7 +194,7 @@ std::string WindowTest::read_file(const std::string& name) const
 void WindowTest::load_engine(const std::string& command)
 {
     send(command);
-    ASSERT_TRUE(run_until([this] { return !probe->awaits_load_answer() && probe->in_step(); }, 30000)) << command;
+    ASSERT_TRUE(run_until([this] { return !probe->awaits_load_answer() && probe->in_step(); }, 30s)) << command;
 }
 
 std::size_t WindowTest::sent(const std::string& command) const

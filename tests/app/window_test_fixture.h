@@ -107,8 +107,8 @@ protected:
     virtual bool sees_images() const { return true; }
 
     // Runs the main loop until the condition holds; false after the time
-    // limit (given for a plain build, scaled here, as in quit_within).
-    bool run_until(const std::function<bool()>& condition, int milliseconds = 10000);
+    // limit (a plain bound, scaled here, as in quit_within).
+    bool run_until(const std::function<bool()>& condition, torvane_test::Bound limit = std::chrono::seconds(10));
     // Leaves lines in the window's inbox, as the manager does once it has
     // handled the window's last change of position, and runs the main loop
     // until the window has applied them all.
@@ -122,7 +122,7 @@ protected:
     void load_engine(const std::string& command);
     // File > Quit; true when the window hid itself and was destroyed (its
     // manager thread joined) within the time limit.
-    bool quit_within(int milliseconds);
+    bool quit_within(torvane_test::Bound limit);
     // A drag on the board with the real pointer, from one square (0..63, as
     // the board stands unturned) to another; a click is a drag to the same square.
     void drag(int from, int to);

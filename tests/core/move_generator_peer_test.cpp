@@ -55,7 +55,7 @@ std::vector<Divide> stockfish_divides(const std::vector<std::string>& fens, int 
         out << "quit\n";
     }
     std::istringstream output(
-        torvane_test::run_command(torvane_test::peer_program("stockfish") + " < " + torvane_test::quoted(commands) + " 2>/dev/null"));
+        torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("stockfish")) + " < " + torvane_test::quoted(commands) + " 2>/dev/null"));
     std::vector<Divide> divides;
     Divide current;
     ChessPosition position;

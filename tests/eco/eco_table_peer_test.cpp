@@ -21,7 +21,7 @@ struct AnnotatedLine {
 
 std::vector<AnnotatedLine> annotated_data_set()
 {
-    const std::string output = torvane_test::run_command(torvane_test::peer_program("pgn-extract") +
+    const std::string output = torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) +
                                                          " -s --hashcomments -w100000 " +
                                                          torvane_test::quoted(TORVANE_SOURCE_DIR "/eco/data/eco.pgn") +
                                                          " 2>/dev/null");

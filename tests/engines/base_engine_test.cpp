@@ -146,7 +146,7 @@ TEST(BaseEngine, ForwardsEveryLineInOrderAndQuitLast)
 // (busy), reported or not.
 TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
 {
-    const std::chrono::milliseconds grace = torvane_test::scaled(std::chrono::milliseconds(600));
+    const std::chrono::milliseconds grace = torvane_test::scaled(std::chrono::milliseconds(600)).duration();
     setenv("TORVANE_FAKE_DELAY_MS", std::to_string(3 * grace.count()).c_str(), 1);
     const struct {
         std::string modes;

@@ -89,11 +89,14 @@ TEST(ChessClock, ArrivalStampCreditsTheTimeSinceArrival)
 {
     ChessClock clock;
     clock.set_time_control(Level("sessions 40 1 0"));
+    const auto before = std::chrono::steady_clock::now();
     std::uint64_t now = std::stoull(clock.timestamp_ms());
     clock.move_done(now - 30);
     std::int64_t credit = clock.time_left_now() - 60000;
+    const auto between = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
     EXPECT_GE(credit, 30);
-    EXPECT_LT(credit, 30 + scaled(1000ms).count());
+    // The stamp is whole milliseconds, cut short by up to one.
+    EXPECT_LE(credit, 30 + between.count() + 1);
 
     clock.restart();
     clock.move_done(0);
@@ -119,7 +122,7 @@ TEST(ChessClock, ThinkingUsesTheBudgetAndStopsWithTheMove)
     clock.move_done(0);
     std::int64_t left = clock.time_left_now();
     std::int64_t spent = clock.move_time();
-    std::this_thread::sleep_for(scaled(5ms));
+    std::this_thread::sleep_for(scaled(5ms).duration());
     EXPECT_EQ(clock.time_left_now(), left);
     EXPECT_EQ(clock.move_time(), spent);
     EXPECT_EQ(left, 60000 - spent);
@@ -175,6 +178,7 @@ TEST(ChessClock, BookingAndReadingFromTwoThreads)
 {
     ChessClock clock;
     clock.set_time_control(Level("sessions 40 1 0.01"));
+    const auto before = std::chrono::steady_clock::now();
     std::thread driver([&] {
         for (int i = 0; i < 400; ++i) {
             clock.start();
@@ -187,9 +191,11 @@ TEST(ChessClock, BookingAndReadingFromTwoThreads)
         EXPECT_LE(clock.moves_to_go(), 40u);
     }
     driver.join();
+    const auto ran = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
     EXPECT_GT(lowest, 0);
-    // Less the time the driver spent between its starts and bookings.
-    EXPECT_GE(clock.time_left_now(), 60000 + 400 * 10 + 10 * 60000 - scaled(1000ms).count());
+    // Less the time the driver spent between its starts and bookings, which
+    // is at most the time it ran (and a millisecond of rounding).
+    EXPECT_GE(clock.time_left_now(), 60000 + 400 * 10 + 10 * 60000 - ran.count() - 1);
 }
 
 }

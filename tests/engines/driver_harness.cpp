@@ -119,7 +119,7 @@ std::vector<std::string> DriverHarness::received()
     return fresh;
 }
 
-std::optional<std::string> DriverHarness::next_forwarded(std::chrono::milliseconds timeout, bool with_prefix)
+std::optional<std::string> DriverHarness::next_forwarded(Bound timeout, bool with_prefix)
 {
     return next_forwarded_by(std::chrono::steady_clock::now() + scaled(timeout), with_prefix);
 }
@@ -142,7 +142,7 @@ std::optional<std::string> DriverHarness::next_forwarded_by(std::chrono::steady_
     }
 }
 
-std::optional<std::string> DriverHarness::wait_forwarded(const std::string& prefix, std::chrono::milliseconds timeout)
+std::optional<std::string> DriverHarness::wait_forwarded(const std::string& prefix, Bound timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     for (;;) {
@@ -154,7 +154,7 @@ std::optional<std::string> DriverHarness::wait_forwarded(const std::string& pref
 
 void DriverHarness::engine_says(const std::string& text) { m_engio("echo " + text); }
 
-bool DriverHarness::wait_state(int state, std::chrono::milliseconds timeout)
+bool DriverHarness::wait_state(int state, Bound timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     while (m_ev.get_state() != state) {

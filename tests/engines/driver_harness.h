@@ -16,6 +16,7 @@
 #include "engines/cv_trio.h"
 #include "engines/engine_variables.h"
 #include "engines/engio.h"
+#include "tests/support/test_time.h"
 
 namespace torvane_test {
 
@@ -49,20 +50,20 @@ public:
     // Waits until the engine has read everything sent so far, then returns the
     // lines it received since the previous call (the sync lines left out).
     std::vector<std::string> received();
-    // Every timeout below is given for a plain build and scaled here.
+    // Every timeout below is a plain bound, scaled here.
     // The next line forwarded to the manager without "NUMBER TOKEN ", or
     // nothing after the timeout; whole lines come with with_prefix.
-    std::optional<std::string> next_forwarded(std::chrono::milliseconds timeout = std::chrono::seconds(5),
+    std::optional<std::string> next_forwarded(Bound timeout = std::chrono::seconds(5),
                                               bool with_prefix = false);
     // Skips forwarded lines until one starts with prefix.
     std::optional<std::string> wait_forwarded(const std::string& prefix,
-                                              std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                                              Bound timeout = std::chrono::seconds(10));
     // Makes the fake engine print text, which then passes the driver.
     void engine_says(const std::string& text);
     // Stops and quits the engine and ends both threads, as the owner's unload.
     void quit();
     // Polls until the engine state equals state.
-    bool wait_state(int state, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    bool wait_state(int state, Bound timeout = std::chrono::seconds(5));
 
 private:
     std::vector<std::string> record_lines() const;

@@ -13,7 +13,7 @@ CVTrio EngineReceiver::trio()
     return trio;
 }
 
-std::optional<std::string> EngineReceiver::next_line(std::chrono::milliseconds timeout)
+std::optional<std::string> EngineReceiver::next_line(Bound timeout)
 {
     return next_line_by(std::chrono::steady_clock::now() + scaled(timeout));
 }
@@ -29,7 +29,7 @@ std::optional<std::string> EngineReceiver::next_line_by(std::chrono::steady_cloc
     return line;
 }
 
-std::vector<std::string> EngineReceiver::lines_until(const std::string& prefix, std::chrono::milliseconds timeout)
+std::vector<std::string> EngineReceiver::lines_until(const std::string& prefix, Bound timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     std::vector<std::string> lines;

@@ -24,11 +24,11 @@ public:
 
     CVTrio trio();
     // The oldest line, waiting up to the timeout for one.
-    std::optional<std::string> next_line(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::optional<std::string> next_line(Bound timeout = std::chrono::seconds(10));
     // Lines up to and including the first one that starts with the prefix;
     // empty when it does not arrive within the timeout.
     std::vector<std::string> lines_until(const std::string& prefix,
-                                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                                         Bound timeout = std::chrono::seconds(10));
     std::size_t queued();
 
 private:
@@ -42,7 +42,7 @@ private:
 // Waits until the condition holds or the timeout (given for a plain build,
 // scaled here) passes; returns the condition.
 template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+bool eventually(Condition condition, Bound timeout = std::chrono::seconds(10))
 {
     auto deadline = std::chrono::steady_clock::now() + scaled(timeout);
     while (!condition()) {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
+#include <optional>
 #include <sys/wait.h>
 #include <thread>
 
@@ -125,5 +127,39 @@ TEST_F(StockfishTest, QuitIsQuickAndLeavesNoProcess)
     EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
 }
+
+
+// Each wrapper that the build writes starts its engine from the folder it was
+// written in, whose name holds a blank as a checkout's path may. gnuchess's
+// answers its first protover without a later line, which only the library
+// that its wrappers preload lets it do.
+class PeerWrapper : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PeerWrapper, StartsItsEngineFromAFolderWhoseNameHoldsABlank)
+{
+    EngineReceiver receiver;
+    Engio engio;
+    engio.set_cvtrio(receiver.trio());
+    engio.spawn_engine(std::string(PEER_WRAPPER_DIR "/") + GetParam());
+    ASSERT_TRUE(engio.spawned());
+    std::thread reader(std::ref(engio));
+    engio("xboard");
+    engio("protover 2");
+    bool done = false;
+    for (std::optional<std::string> line; !done && (line = receiver.next_line(20s));)
+        done = line->find("done=1") != std::string::npos;
+    engio.quit();
+    reader.join();
+    EXPECT_TRUE(done) << "no features from " << PEER_WRAPPER_DIR "/" << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, PeerWrapper,
+                         ::testing::Values("gnuchess-xboard", "gnuchess-late", "hoichess-late", "polyglot-stockfish",
+                                           "sjeng"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }

@@ -352,9 +352,9 @@ TEST_F(EngioTest, ReaderSleepsWhileTheEngineIsSilent)
     m_engio("isready");
     ASSERT_FALSE(m_receiver.lines_until("readyok").empty());
     // Let the reader finish logging the answer and go back to its wait.
-    std::this_thread::sleep_for(scaled(100ms));
+    std::this_thread::sleep_for(scaled(100ms).duration());
     const long before = context_switches(m_reader_thread);
-    std::this_thread::sleep_for(scaled(500ms));
+    std::this_thread::sleep_for(scaled(500ms).duration());
     EXPECT_LE(context_switches(m_reader_thread) - before, 1) << "the reader woke with nothing to read";
     m_engio("echo awake");
     EXPECT_EQ(m_receiver.next_line(), "awake");
@@ -363,7 +363,7 @@ TEST_F(EngioTest, ReaderSleepsWhileTheEngineIsSilent)
 struct HungCase {
     const char* mode;
     const char* logged;
-    std::chrono::milliseconds slack;  // beyond the quit bound, before the build's scaling
+    std::chrono::milliseconds slack;  // beyond the quit bound, before the build's scaling and below a second one
 };
 
 void PrintTo(const HungCase& c, std::ostream* out) { *out << c.mode; }
@@ -380,7 +380,7 @@ TEST_P(EngioHung, QuitEndsWithinTheBound)
     m_engio.quit();
     auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_GE(took, Engio::quit_timeout);
-    EXPECT_LT(took, Engio::quit_timeout + scaled(GetParam().slack));
+    EXPECT_LT(took, Engio::quit_timeout + scaled_below(GetParam().slack, Engio::quit_timeout));
     EXPECT_NE(read_file(m_log).find(GetParam().logged), std::string::npos);
     EXPECT_TRUE(no_children());
 }
@@ -412,7 +412,7 @@ TEST_F(EngioTest, EngineThatStopsReadingCannotBlockTheSender)
         m_engio(line);
     }
     EXPECT_TRUE(m_engio.crashed()) << "a full pipe that does not drain counts as a lost engine";
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, Engio::write_timeout + scaled(1s));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, Engio::write_timeout + scaled_below(1s, Engio::write_timeout));
     EXPECT_TRUE(eventually([&] { return thread_ended(m_reader_thread); }, 1s)) << "the reader stays on a lost engine";
     // A lost engine costs no further write bound, neither on the lines of a
     // search nor on "quit" (which is not written at all).

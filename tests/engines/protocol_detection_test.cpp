@@ -314,7 +314,7 @@ TEST_F(ScriptedDetection, ACancelEndsEveryHandshakeAtOnce)
         const auto took =
             handshake.detect(protocol, {}, [cancel_at] { return std::chrono::steady_clock::now() >= cancel_at; });
         EXPECT_FALSE(handshake.completed()) << protocol;
-        EXPECT_LT(took, torvane_test::scaled(1000ms)) << protocol;
+        EXPECT_LT(took, scaled_below(1000ms, uci_probe_time)) << protocol;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/engines/scripted_engine.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/test_time.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ std::string write_scripted_engine(const std::string& directory, const std::strin
         std::ofstream script(path);
         script << "#!/bin/sh\n"
                << "while IFS= read -r l; do\n"
-               << "  printf '%s\\n' \"$l\" >> '" << path << ".in'\n"
+               << "  printf '%s\\n' \"$l\" >> " << quoted(path + ".in") << "\n"
                << "  case \"$l\" in\n"
                << case_branches << "\n"
                << "    quit) exit 0 ;;\n"

@@ -44,7 +44,7 @@ TEST(Timer, RunsAccumulateAndStoppedReadingStays)
     EXPECT_GE(first, 0.02);
     timer.stop();
     EXPECT_EQ(timer.elapsed().value(), first) << "stop on a stopped timer changes nothing";
-    std::this_thread::sleep_for(scaled(5ms));
+    std::this_thread::sleep_for(scaled(5ms).duration());
     EXPECT_EQ(timer.elapsed().value(), first);
     timer.start();
     wait_for_reading(timer, 0.01);
@@ -71,7 +71,7 @@ TEST(Timer, CurrentRunGoesOnAfterStop)
     timer.start();
     timer.stop();
     double at_stop = timer.current_run().value();
-    std::this_thread::sleep_for(scaled(2ms));
+    std::this_thread::sleep_for(scaled(2ms).duration());
     wait_for_reading(timer, at_stop + 0.002);
     EXPECT_GT(timer.current_run().value(), at_stop);
 }
@@ -113,12 +113,15 @@ TEST(Timer, CurrentStampsHaveTheirShape)
     std::string log_stamp = timer.timestamp();
     ASSERT_EQ(log_stamp.size(), 9u);
     EXPECT_EQ(log_stamp[5], '.');
+    const auto before = std::chrono::steady_clock::now();
     std::string arrival = timer.timestamp_ms();
+    std::uint64_t now_ms = timer.now().milliseconds();
+    const auto between = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
     ASSERT_FALSE(arrival.empty());
     EXPECT_EQ(arrival.find_first_not_of("0123456789"), std::string::npos);
-    std::uint64_t now_ms = timer.now().milliseconds();
     std::uint64_t stamp = std::stoull(arrival);
-    EXPECT_LE((now_ms & 0xffffffffULL) - stamp, static_cast<std::uint64_t>(scaled(1000ms).count()));
+    // Both are whole milliseconds, each cut short by up to one.
+    EXPECT_LE((now_ms & 0xffffffffULL) - stamp, static_cast<std::uint64_t>(between.count() + 1));
 }
 
 }

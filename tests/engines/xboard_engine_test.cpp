@@ -244,7 +244,7 @@ TEST(XboardEngine, ClockTimesInCentisecondsNeverNegative)
     harness->ev().set_opponent_time(9);
     engine.set_level(Level("sudden_death 0 0 0"));
     engine.start_clock();
-    std::this_thread::sleep_for(torvane_test::scaled(std::chrono::milliseconds(30)));
+    std::this_thread::sleep_for(torvane_test::scaled(std::chrono::milliseconds(30)).duration());
     engine.set_position(position_after(start_fen, "e2e4"));
     engine.go();
     harness->wait_forwarded("bestmove");

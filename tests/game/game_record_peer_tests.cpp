@@ -70,7 +70,7 @@ std::string pgn_extract(const std::string& dir, const std::string& file, std::st
 {
     const std::string error_file = dir + "/errors.txt";
     const std::string output = torvane_test::run_command(
-        torvane_test::peer_program("pgn-extract")
+        torvane_test::quoted(torvane_test::peer_program("pgn-extract"))
         + " -s --hashcomments --fencomments --nofauxep -Wsan -w100000 " + torvane_test::quoted(file) + " 2>"
         + torvane_test::quoted(error_file));
     errors = read_file(error_file);

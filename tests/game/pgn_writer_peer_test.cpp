@@ -29,7 +29,7 @@ std::string rewritten(const std::string& path, int& games)
 std::string extracted(const std::string& path, const std::string& options)
 {
     const std::string output = path + ".out";
-    const std::string diagnostics = torvane_test::run_command(torvane_test::peer_program("pgn-extract") + " -s " +
+    const std::string diagnostics = torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s " +
                                                               options + " -o" + torvane_test::quoted(output) + " " +
                                                               torvane_test::quoted(path) + " 2>&1");
     EXPECT_EQ(diagnostics, "") << path;

@@ -1,5 +1,6 @@
 // The clocks on an X display: their labels' texts as the time runs, and the
-// colours behind and of the labels' texts read back from the screen.
+// colours behind and of the labels' texts read back from the screen. A clock
+// that ran is read against the wall time measured around its run.
 
 #include "engines/level.h"
 #include "gui/clocks.h"
@@ -10,12 +11,16 @@
 #include <gtkmm/settings.h>
 #include <gtkmm/window.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
 using widget_test::Colour;
+using widget_test::shows_left;
+using widget_test::WallTime;
 
 class ShownClocks {
 public:
@@ -156,27 +161,32 @@ TEST_F(ClocksWidgetTest, TheRunningSideCountsDownAndIsHighlighted)
 {
     ShownClocks shown;
     shown.clocks().set_time_control(Level("sessions 40 0:10 0.1"));
+    const WallTime white_runs;
     shown.clocks().start_white();
     widget_test::run_for(1200);
     shown.clocks().update();
-    EXPECT_EQ(shown.white_time(), "0:08");
+    EXPECT_TRUE(shows_left(shown.white_time(), 10s, 1200ms, white_runs.elapsed()));
     EXPECT_EQ(shown.black_time(), "0:10");
     EXPECT_TRUE(is_green(shown.name_background(0, "clocks_white_runs")));
     EXPECT_TRUE(is_grey(shown.name_background(2, "clocks_white_runs")));
 
-    // White's move: Black runs, White's time stands (with its increment).
+    // White's move: Black runs, White's time stands (with its increment of a
+    // tenth, which the display may keep back as a rise of a second).
+    const WallTime black_runs;
     shown.clocks().start_black();
+    const auto white_ran = white_runs.elapsed();
     widget_test::run_for(1200);
     shown.clocks().update();
-    EXPECT_EQ(shown.white_time(), "0:08");
-    EXPECT_EQ(shown.black_time(), "0:08");
+    EXPECT_TRUE(shows_left(shown.white_time(), 10s, 1100ms, white_ran));
+    EXPECT_TRUE(shows_left(shown.black_time(), 10s, 1200ms, black_runs.elapsed()));
     EXPECT_TRUE(is_grey(shown.name_background(0, "clocks_black_runs")));
     EXPECT_TRUE(is_green(shown.name_background(2, "clocks_black_runs")));
 
     shown.clocks().stop();
+    const auto black_ran = black_runs.elapsed();
     widget_test::run_for(1100);
     shown.clocks().update();
-    EXPECT_EQ(shown.black_time(), "0:08");
+    EXPECT_TRUE(shows_left(shown.black_time(), 10s, 1200ms, black_ran));
     EXPECT_TRUE(is_grey(shown.name_background(2, "clocks_stopped")));
 }
 
@@ -200,12 +210,13 @@ TEST_F(ClocksWidgetTest, ASetTimeCountsDownFromItself)
     shown.clocks().set_time_control(Level("sessions 40 0:10 0.1"));
     shown.clocks().start_white();
     widget_test::run_for(300);
+    const WallTime since_set;
     shown.clocks().set_white_time(12345);
     shown.clocks().update();
-    EXPECT_EQ(shown.white_time(), "2:03");
+    EXPECT_TRUE(shows_left(shown.white_time(), 123450ms, 0ms, since_set.elapsed()));
     widget_test::run_for(600);
     shown.clocks().update();
-    EXPECT_EQ(shown.white_time(), "2:02");
+    EXPECT_TRUE(shows_left(shown.white_time(), 123450ms, 600ms, since_set.elapsed()));
     // The stopped side's time is set without starting it.
     shown.clocks().set_black_time(-150);
     widget_test::run_for(300);
@@ -219,13 +230,14 @@ TEST_F(ClocksWidgetTest, StartingTheRunningSideAgainKeepsItsTime)
 {
     ShownClocks shown;
     shown.clocks().set_time_control(Level("sudden_death 0 0:10 5"));
+    const WallTime white_runs;
     shown.clocks().run_white();
     widget_test::run_for(1200);
     shown.clocks().run_white();
     shown.clocks().start_white();
     widget_test::run_for(1200);
     shown.clocks().update();
-    EXPECT_EQ(shown.white_time(), "0:07");
+    EXPECT_TRUE(shows_left(shown.white_time(), 10s, 2400ms, white_runs.elapsed()));
     EXPECT_EQ(shown.black_time(), "0:15");
     EXPECT_TRUE(is_green(shown.name_background(0, "clocks_white_runs_on")));
 }
@@ -235,7 +247,9 @@ TEST_F(ClocksWidgetTest, PeriodsAndResets)
     ShownClocks shown;
     shown.clocks().set_time_control(Level("sessions 2 0:10 0"));
     // Two moves by each side, each thinking about 0.3 s, end their first
-    // period: ten more seconds each.
+    // period: ten more seconds each. Each side ran its two 0.3 s at least,
+    // and at most what the other left of the whole.
+    const WallTime played;
     shown.clocks().start_black();
     for (int move = 0; move < 3; ++move) {
         widget_test::run_for(300);
@@ -246,9 +260,10 @@ TEST_F(ClocksWidgetTest, PeriodsAndResets)
     }
     widget_test::run_for(300);
     shown.clocks().stop();
+    const auto each_ran_at_most = played.elapsed() - 600ms;
     shown.clocks().update();
-    EXPECT_EQ(shown.white_time(), "0:19");
-    EXPECT_EQ(shown.black_time(), "0:19");
+    EXPECT_TRUE(shows_left(shown.white_time(), 20s, 600ms, each_ran_at_most));
+    EXPECT_TRUE(shows_left(shown.black_time(), 20s, 600ms, each_ran_at_most));
     shown.clocks().reset();
     shown.clocks().update();
     EXPECT_EQ(shown.white_time(), "0:10");

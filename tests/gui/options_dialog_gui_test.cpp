@@ -130,8 +130,8 @@ TEST_F(OptionsDialogTest, FairymaxAndGnuchessOptions)
     std::vector<Option> gnuchess;
     const std::string ask_options =
         "((echo uci; for i in $(seq 60); do sleep 0.25; echo quit || exit; done) | timeout " +
-        std::to_string(torvane_test::scaled(std::chrono::seconds(20)).count() / 1000) + " " +
-        torvane_test::peer_program("gnuchess") + " -u) 2>/dev/null || true";
+        std::to_string(torvane_test::scaled(std::chrono::seconds(20)).duration().count() / 1000) + " " +
+        torvane_test::quoted(torvane_test::peer_program("gnuchess")) + " -u) 2>/dev/null || true";
     std::istringstream lines;
     for (int start = 1; start <= 3 && lines.str().find("uciok") == std::string::npos; ++start)
         lines.str(torvane_test::run_command(ask_options));

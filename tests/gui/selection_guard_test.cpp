@@ -26,10 +26,10 @@ TEST(SelectionGuardTest, MeasuresFromTheLastCallLetThrough)
     using namespace std::chrono_literals;
     SelectionGuard guard;
     EXPECT_FALSE(guard.admit());
-    std::this_thread::sleep_for(torvane_test::scaled(110ms));
+    std::this_thread::sleep_for(torvane_test::scaled(110ms).duration());
     EXPECT_TRUE(guard.admit());
     EXPECT_FALSE(guard.admit());
-    std::this_thread::sleep_for(torvane_test::scaled(110ms));
+    std::this_thread::sleep_for(torvane_test::scaled(110ms).duration());
     EXPECT_TRUE(guard.admit());
 }
 

@@ -58,7 +58,7 @@ void close_and_fail(Gtk::Dialog& dialog)
         collect_texts(GTK_WIDGET(dialog.gobj()), &texts);
     }
     ADD_FAILURE() << "no test code answered the dialog \"" << dialog.get_title() << "\" within "
-                  << torvane_test::scaled(unanswered_after).count() << " ms; closed it. Its texts:" << texts;
+                  << torvane_test::scaled(unanswered_after).duration().count() << " ms; closed it. Its texts:" << texts;
     dialog.response(Gtk::RESPONSE_DELETE_EVENT);
     dialog.hide();
 }

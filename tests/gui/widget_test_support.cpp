@@ -107,9 +107,9 @@ void run_for(int milliseconds)
     }
 }
 
-bool run_until(const std::function<bool()>& condition, int milliseconds)
+bool run_until(const std::function<bool()>& condition, torvane_test::Bound limit)
 {
-    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(std::chrono::milliseconds(milliseconds));
+    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(limit);
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -118,6 +118,30 @@ bool run_until(const std::function<bool()>& condition, int milliseconds)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+std::chrono::milliseconds WallTime::elapsed() const
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start);
+}
+
+testing::AssertionResult shows_left(const std::string& text, std::chrono::milliseconds remaining,
+                                    std::chrono::milliseconds least, std::chrono::milliseconds most)
+{
+    const bool negative = text.rfind('-', 0) == 0;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon + 3 != text.size())
+        return testing::AssertionFailure() << "\"" << text << "\" is no clock's time";
+    const long long magnitude = std::stoll(text.substr(negative, colon - negative)) * 60 + std::stoll(text.substr(colon + 1));
+    const long long shown = negative ? -magnitude : magnitude;
+    // The clock shows whole seconds, cut toward zero.
+    const long long lowest = (remaining - most).count() / 1000;
+    const long long highest = (remaining - least).count() / 1000;
+    if (shown < lowest || shown > highest)
+        return testing::AssertionFailure() << "\"" << text << "\" shows " << shown << " s, not " << lowest << " to "
+                                           << highest << " s: what is left of " << remaining.count() << " ms after "
+                                           << least.count() << " to " << most.count() << " ms";
+    return testing::AssertionSuccess();
 }
 
 void show_and_wait(Gtk::Window& window)

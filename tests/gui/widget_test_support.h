@@ -1,11 +1,15 @@
 #pragma once
 
+#include "tests/support/test_time.h"
+
 #include <gdkmm/pixbuf.h>
+#include <gtest/gtest.h>
 #include <gtkmm/container.h>
 #include <gtkmm/dialog.h>
 #include <gtkmm/widget.h>
 #include <gtkmm/window.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,8 +28,25 @@ void start_gtk();
 void run_for(int milliseconds);
 
 // Runs the main loop until the condition holds; false after the time limit
-// (given for a plain build, scaled here).
-bool run_until(const std::function<bool()>& condition, int milliseconds = 10000);
+// (a plain bound, scaled here).
+bool run_until(const std::function<bool()>& condition, torvane_test::Bound limit = std::chrono::seconds(10));
+
+// The wall time since it was made, which a test measures around a clock's
+// run: a stalled main loop lengthens the run and this alike.
+class WallTime {
+public:
+    std::chrono::milliseconds elapsed() const;
+
+private:
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+// Whether a clock's text ("m:ss", "-m:ss") shows the whole seconds left of
+// remaining after a run of at least least (the loop's own run_for) and at
+// most most (the wall time measured around the run), so that a busy machine
+// changes the reading and the bounds alike.
+testing::AssertionResult shows_left(const std::string& text, std::chrono::milliseconds remaining,
+                                    std::chrono::milliseconds least, std::chrono::milliseconds most);
 
 // Shows a window with its children and waits until it has been drawn.
 void show_and_wait(Gtk::Window& window);

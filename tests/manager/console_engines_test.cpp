@@ -2,8 +2,10 @@
 // by installed name, failed loads, session tokens across loads and restarts,
 // options reaching the engine, and quitting (or being signalled) with an
 // engine loaded or starting.
+#include "engines/engio.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/session_tokens.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 
@@ -23,7 +25,7 @@ using namespace std::chrono_literals;
 // fake engine, as a wrapper script does for an engine that starts late.
 std::string write_late_wrapper(const ConsoleSession& console)
 {
-    console.write_file("late.sh", "#!/bin/sh\nsleep 20\nexec " + ConsoleSession::fake_engine() + "\n");
+    console.write_file("late.sh", "#!/bin/sh\nsleep 20\nexec " + quoted(ConsoleSession::fake_engine()) + "\n");
     const std::string path = console.dir() + "/late.sh";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     return path;
@@ -37,6 +39,21 @@ std::vector<pid_t> started_engines(const ConsoleSession& console)
         std::this_thread::sleep_for(10ms);
     }
     return console.children();
+}
+
+// A failed load's words without the " in N s" that follows "it wrote nothing"
+// once the engine has run a second, which a busy machine reaches: N is at
+// most the whole seconds that the load took.
+std::string without_run_time(const std::string& line, std::chrono::seconds took)
+{
+    const std::string nothing = "; it wrote nothing";
+    const std::size_t at = line.find(nothing + " in ");
+    if (at == std::string::npos)
+        return line;
+    const std::size_t number = at + nothing.size() + 4;
+    const std::size_t end = line.find(" s", number);
+    EXPECT_LE(std::stoll(line.substr(number, end - number)), took.count()) << line;
+    return line.substr(0, at + nothing.size()) + line.substr(end + 2);
 }
 
 // A fresh engine's answer, naming it as the games will: by its installed name.
@@ -113,7 +130,12 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
     };
     for (const auto& test : cases) {
         ASSERT_EQ(answer_to(console, "0 load 1 filename " + ConsoleSession::fake_engine()), fresh_engine_lines());
-        EXPECT_EQ(answer_to(console, test.command), test.lines) << test.command;
+        const auto asked = std::chrono::steady_clock::now();
+        Lines answer = answer_to(console, test.command);
+        const auto took = std::chrono::ceil<std::chrono::seconds>(std::chrono::steady_clock::now() - asked);
+        for (std::string& line : answer)
+            line = without_run_time(line, took);
+        EXPECT_EQ(answer, test.lines) << test.command;
         // A failed load has unloaded the old engine: no clock line follows.
         EXPECT_EQ(answer_to(console, "0 level sessions 40 0:10 0.1").size(), test.engine_stays ? 1u : 0u) << test.command;
     }
@@ -211,7 +233,9 @@ TEST(ConsoleEngines, AUciEngineThatAnswersLateIsNamedAndPlays)
 // However it is asked to quit, the console ends within the quit bound, and
 // every process of its engine with it: one that ignores "quit" and SIGTERM
 // while it searches, and a wrapper that is still sleeping before its engine
-// starts.
+// starts, whose load the quit cancels without a failure. The bound is the
+// engine's quit timeout and a slack below a second one; a quit that waited
+// out the late engine's first answer would take far longer.
 TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
 {
     const struct {
@@ -244,15 +268,20 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         } else {
             ::kill(console.pid(), signal == "SIGTERM" ? SIGTERM : signal == "SIGINT" ? SIGINT : SIGHUP);
         }
-        EXPECT_NO_THROW(console.lines_until("quit", 5s)) << what;
+        Lines lines;
+        EXPECT_NO_THROW(lines = console.lines_until("quit", 5s)) << what;
+        for (const std::string& line : lines)
+            EXPECT_FALSE(starts_with(line, "telluser ")) << what << ": " << line;
         EXPECT_EQ(console.wait_exit(5s), 0) << what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, scaled(3500ms)) << what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, Engio::quit_timeout + scaled_below(1500ms, Engio::quit_timeout))
+            << what;
         EXPECT_FALSE(process_group_running(engines.front())) << what;
     }
 }
 
 // A load while another engine is still starting gives that one up: the new
-// engine is named within the quit bound, and the late one is gone whole.
+// engine is named within the quit bound (as above), and the late one is gone
+// whole.
 TEST(ConsoleEngines, ANewLoadCancelsAHandshakeUnderWay)
 {
     ConsoleSession console;
@@ -263,7 +292,7 @@ TEST(ConsoleEngines, ANewLoadCancelsAHandshakeUnderWay)
     console.send("0 load 1 filename " + ConsoleSession::fake_engine());
     EXPECT_EQ(console.lines_until("engine1name FakeEngine 1.0", 5s),
               (Lines{"engine1name ???", "engine1name FakeEngine 1.0"}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, scaled(3500ms));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, Engio::quit_timeout + scaled_below(1500ms, Engio::quit_timeout));
     EXPECT_FALSE(process_group_running(late.front()));
 }
 

@@ -26,6 +26,7 @@ TEST(ConsoleFaults, AnEngineThatCrashesAgainstAHumanIsRestartedInTheSameGameOnce
 {
     ConsoleSession console(
         {{"TORVANE_FAKE_CRASH_AFTER", "10"}, {"TORVANE_FAKE_SEED", "7"}, {"TORVANE_FAKE_RECORD", "engine.txt"}});
+    const auto began = std::chrono::steady_clock::now();
     console.send("0 load 1 filename " + ConsoleSession::fake_engine("fake_engine_crash_after"));
     console.send("0 level sudden_death 0 1:00 2");
     console.send("0 human_computer");
@@ -51,12 +52,14 @@ TEST(ConsoleFaults, AnEngineThatCrashesAgainstAHumanIsRestartedInTheSameGameOnce
         }
     }
     ASSERT_TRUE(crashed);
+    const auto played = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
     for (const std::string& line : after_crash) {
         EXPECT_FALSE(starts_with(line, "diagram") || starts_with(line, "level") || starts_with(line, "engine1name"))
             << line;
     }
     // The eleventh search killed the engine; its successor is asked with the
-    // clocks as they stood: a minute and ten increments of 2 s for each side.
+    // clocks as they stood: a minute and ten increments of 2 s for each side,
+    // less what each clock ran, which is at most the wall time of the game.
     Lines searches;
     std::istringstream received(console.read_file("engine.txt"));
     for (std::string line; std::getline(received, line);) {
@@ -68,8 +71,8 @@ TEST(ConsoleFaults, AnEngineThatCrashesAgainstAHumanIsRestartedInTheSameGameOnce
     const auto told = [&searches](const std::string& clock) {
         return std::stol(searches[11].substr(searches[11].find(clock) + clock.size()));
     };
-    EXPECT_GT(told(" wtime "), 70000) << searches[11];
-    EXPECT_GT(told(" btime "), 70000) << searches[11];
+    EXPECT_GE(told(" wtime "), 80000 - played.count()) << searches[11];
+    EXPECT_GE(told(" btime "), 80000 - played.count()) << searches[11];
 }
 
 TEST(ConsoleFaults, AnEngineThatDiesAgainIsNotRestartedAndTheHumanPlaysOn)

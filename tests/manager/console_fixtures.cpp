@@ -3,6 +3,7 @@
 #include "core/move_generator.h"
 #include "core/move_list.h"
 #include "manager/game_result.h"
+#include "tests/support/peer_programs.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -90,9 +91,9 @@ std::string write_engine_wrapper(const std::string& dir, const std::string& name
 {
     std::string script = "#!/bin/sh\n" + commands;
     for (const auto& [variable, value] : environment) {
-        script += "export " + variable + "='" + value + "'\n";
+        script += "export " + variable + "=" + quoted(value) + "\n";
     }
-    script += "exec '" + program + "'\n";
+    script += "exec " + quoted(program) + "\n";
     write_text(dir, name, script);
     const std::string path = dir + "/" + name;
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
@@ -109,8 +110,10 @@ std::string scripted_fake_engine(const std::string& dir, const std::string& name
 
 std::string commands_blocking_file(const std::string& path)
 {
-    return "[ -e '" + path + ".blocked' ] || { mv '" + path + "' '" + path + ".aside' && mkdir '" + path +
-           "' && : >'" + path + ".blocked'; }\n";
+    const std::string file = quoted(path);
+    const std::string mark = quoted(path + ".blocked");
+    return "[ -e " + mark + " ] || { mv " + file + " " + quoted(path + ".aside") + " && mkdir " + file + " && : >" + mark +
+           "; }\n";
 }
 
 void write_engines_cfg(const std::string& dir, const std::vector<InstalledEngine>& engines)
@@ -167,11 +170,11 @@ void write_tournament(const ConsoleSession& console, const TournamentFile& tourn
     write_tournament(console.dir(), tournament, file_name);
 }
 
-std::vector<std::string> play_tournament(ConsoleSession& console, const std::string& name, double timeout_seconds)
+std::vector<std::string> play_tournament(ConsoleSession& console, const std::string& name, Bound timeout)
 {
     console.send("0 load_tournament " + name);
     console.send("0 start_tournament");
-    return console.lines_until("tournament_finished", ConsoleSession::Seconds(timeout_seconds));
+    return console.lines_until("tournament_finished", timeout);
 }
 
 bool is_result_line(const std::string& line)

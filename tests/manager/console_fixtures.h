@@ -84,8 +84,10 @@ std::string write_engine_wrapper(const ConsoleSession& console, const std::strin
 void write_engines_cfg(const ConsoleSession& console, const std::vector<InstalledEngine>& engines);
 void write_tournament(const ConsoleSession& console, const TournamentFile& tournament, const std::string& file_name = "");
 
-// The lines of a tournament run, up to and including "tournament_finished".
-std::vector<std::string> play_tournament(ConsoleSession& console, const std::string& name, double timeout_seconds = 60);
+// The lines of a tournament run, up to and including "tournament_finished";
+// the timeout is a plain bound, scaled by the console.
+std::vector<std::string> play_tournament(ConsoleSession& console, const std::string& name,
+                                         Bound timeout = std::chrono::seconds(60));
 
 // The result lines ("1-0 {...}", "0-1 {...}", "1/2-1/2 {...}") among lines.
 std::vector<std::string> result_lines(const std::vector<std::string>& lines);

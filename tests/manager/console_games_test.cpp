@@ -149,8 +149,9 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
 
 // Engine 1 answers "uci" and "isready" but never a search (hold). Against the
 // human, as Black, and in a tournament game, as White, it loses at every
-// level about 20 s after its move time or clock ran out, or after its silent
-// go at a depth. The rows run side by side.
+// level about 20 s (the manager's grace) after its move time or clock ran
+// out, or after its silent go at a depth; never as late as a second grace.
+// The rows run side by side.
 TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
 {
     const struct {
@@ -167,7 +168,7 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
     std::vector<std::future<void>> rows;
     for (const auto& test : cases) {
         rows.push_back(std::async(std::launch::async, [&test] {
-            const ConsoleSession::Seconds bound = scaled(40s);
+            const Bound bound = 40s;
             const std::string silent = ConsoleSession::fake_engine("fake_engine_hold");
             ConsoleSession console;
             const auto began = std::chrono::steady_clock::now();
@@ -176,7 +177,7 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
                 write_engines_cfg(console, {{"Silent", silent, "uci"}, {"Other", ConsoleSession::fake_engine(), "uci"}});
                 write_tournament(console, {.event = "Silent", .level = test.level, .participants = {"Silent", "Other"},
                                            .games = {{"1", 0, 1, 2}}});
-                lines = play_tournament(console, "Silent", bound.count());
+                lines = play_tournament(console, "Silent", bound);
             } else {
                 console.send("0 load 1 filename " + silent);
                 console.send("0 level " + test.level);
@@ -185,7 +186,7 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
                 lines = console.lines_until([](const std::string& line) { return starts_with(line, "telluser result: "); },
                                             bound);
             }
-            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled(30s)) << test.level;
+            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled_below(30s, 2 * 20s)) << test.level;
             EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.level;
         }));
     }
@@ -345,7 +346,7 @@ TEST(ConsoleGames, ATournamentGameIsRecordedWithItsOpeningAndEachEngineMoveTime)
                                .participants = {"White", "Black"}, .games = {{"1", 1, 1, 2}}});
     const Lines lines = play_tournament(console, "Spanish");
     ASSERT_EQ(result_lines(lines), Lines{"0-1 {illegal move: (none)}"});
-    const std::string extract = peer_program("pgn-extract") + " -s -w100000 " + quoted(console.dir() + "/Spanish.pgn");
+    const std::string extract = quoted(peer_program("pgn-extract")) + " -s -w100000 " + quoted(console.dir() + "/Spanish.pgn");
     const std::string recorded = run_command(extract + " 2>/dev/null");
     const std::string classified = run_command(extract + " -e" + quoted(TORVANE_SOURCE_DIR "/eco/data/eco.pgn") + " 2>/dev/null");
     for (const char* tag : {"[ECO \"", "[Opening \""}) {

@@ -203,7 +203,7 @@ TEST(ConsolePeerGames, RoundRobinOfStockfishFairymaxAndSjeng)
                                .suite = console.dir() + "/suite.epd",
                                .participants = {"Stockfish", "Fairymax", "Sjeng"},
                                .games = {{"1.1.2", 1, 2, 3}, {"1.2.2", 2, 2, 1}, {"1.3.2", 3, 3, 1}}});
-    const Lines lines = play_tournament(console, "Peers Round Robin", 240);
+    const Lines lines = play_tournament(console, "Peers Round Robin", 240s);
     const ReplayedRun run = replay_run(lines);
     ASSERT_EQ(run.results.size(), 3u);
     EXPECT_GT(run.moves, 3);
@@ -249,7 +249,7 @@ TEST(ConsolePeerGames, AKilledTournamentGoesOnWithItsFirstUnplayedGame)
     ConsoleSession second;
     set_up(second);
     second.write_file("tournaments/Resumed.trn", file);
-    const Lines rest = play_tournament(second, "Resumed", 120);
+    const Lines rest = play_tournament(second, "Resumed", 120s);
     const auto first_round = std::find_if(rest.begin(), rest.end(), [](const std::string& line) { return starts_with(line, "round "); });
     ASSERT_NE(first_round, rest.end());
     EXPECT_EQ(*first_round, "round " + std::to_string(first_unplayed));
@@ -280,7 +280,7 @@ TEST(ConsolePeerGames, OpeningPracticeAgainstABookMadeByPolyglot)
                        "[Result \"1/2-1/2\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bc4 Nf6 4. O-O 1/2-1/2\n\n"
                        "[Result \"1/2-1/2\"]\n\n1. e4 c5 2. Nf3 d6 1/2-1/2\n\n"
                        "[Result \"1/2-1/2\"]\n\n1. d4 d5 2. c4 e6 1/2-1/2\n\n");
-    run_command("cd " + quoted(console.dir()) + " && " + peer_program("polyglot") +
+    run_command("cd " + quoted(console.dir()) + " && " + quoted(peer_program("polyglot")) +
                 " make-book -pgn games.pgn -bin book.bin -min-game 1 -uniform > /dev/null");
     const auto answer = [&console](const std::string& command) { return answer_to(console, command); };
     const auto as_set = [](const Lines& lines) { return std::set<std::string>(lines.begin(), lines.end()); };

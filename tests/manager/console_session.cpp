@@ -26,9 +26,9 @@ const std::string console_program = std::string(TORVANE_BINARY_DIR) + "/tools/ma
 
 }
 
-ConsoleSession::Clock::time_point ConsoleSession::deadline_after(Seconds plain)
+ConsoleSession::Clock::time_point ConsoleSession::deadline_after(Bound plain)
 {
-    return Clock::now() + std::chrono::duration_cast<Clock::duration>(plain * time_factor());
+    return Clock::now() + scaled(plain);
 }
 
 ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environment)
@@ -83,7 +83,7 @@ ConsoleSession::~ConsoleSession()
     // The end of its input makes the console quit its engines; some engines
     // outlive a console that is killed.
     close_input();
-    if (!m_reaped && wait_exit(Seconds(10)) < 0) {
+    if (!m_reaped && wait_exit(std::chrono::seconds(10)) < 0) {
         kill_hard();
     }
     if (m_input >= 0) {
@@ -138,7 +138,7 @@ bool ConsoleSession::fill(Seconds timeout)
     return true;
 }
 
-std::string ConsoleSession::next_line(Seconds timeout)
+std::string ConsoleSession::next_line(Bound timeout)
 {
     return next_line_by(deadline_after(timeout));
 }
@@ -162,7 +162,7 @@ std::string ConsoleSession::next_line_by(Clock::time_point deadline)
 }
 
 std::vector<std::string> ConsoleSession::lines_until(const std::function<bool(const std::string&)>& done,
-                                                     Seconds timeout)
+                                                     Bound timeout)
 {
     const auto deadline = deadline_after(timeout);
     std::vector<std::string> lines;
@@ -182,12 +182,12 @@ std::vector<std::string> ConsoleSession::lines_until(const std::function<bool(co
     }
 }
 
-std::vector<std::string> ConsoleSession::lines_until(const std::string& line, Seconds timeout)
+std::vector<std::string> ConsoleSession::lines_until(const std::string& line, Bound timeout)
 {
     return lines_until([&line](const std::string& seen) { return seen == line; }, timeout);
 }
 
-std::vector<std::string> ConsoleSession::lines_for(Seconds time)
+std::vector<std::string> ConsoleSession::lines_for(Bound time)
 {
     const auto deadline = deadline_after(time);
     std::vector<std::string> lines;
@@ -201,7 +201,7 @@ std::vector<std::string> ConsoleSession::lines_for(Seconds time)
     return lines;
 }
 
-int ConsoleSession::wait_exit(Seconds timeout)
+int ConsoleSession::wait_exit(Bound timeout)
 {
     const auto deadline = deadline_after(timeout);
     while (!m_reaped) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/test_time.h"
+
 #include <chrono>
 #include <functional>
 #include <map>
@@ -30,23 +32,22 @@ public:
     const std::string& dir() const { return m_dir; }
     pid_t pid() const { return m_pid; }
 
-    // Every time below is given for a plain build on an idle machine and
-    // scaled here (tests/support/test_time.h).
+    // Every time below is a plain bound, scaled here (tests/support/test_time.h).
     // Types one line (a line feed is added).
     void send(const std::string& line);
     void close_input();
     // The next output line; throws std::runtime_error after the timeout or
     // at the end of the output.
-    std::string next_line(Seconds timeout = Seconds(30));
+    std::string next_line(Bound timeout = std::chrono::seconds(30));
     // Every line up to and including the first for which done is true.
     std::vector<std::string> lines_until(const std::function<bool(const std::string&)>& done,
-                                         Seconds timeout = Seconds(30));
+                                         Bound timeout = std::chrono::seconds(30));
     // Every line up to and including the first one equal to line.
-    std::vector<std::string> lines_until(const std::string& line, Seconds timeout = Seconds(30));
+    std::vector<std::string> lines_until(const std::string& line, Bound timeout = std::chrono::seconds(30));
     // The lines that arrive within the time, without waiting longer.
-    std::vector<std::string> lines_for(Seconds time);
+    std::vector<std::string> lines_for(Bound time);
     // Waits for the console to end; its exit status, or -1 after the timeout.
-    int wait_exit(Seconds timeout = Seconds(30));
+    int wait_exit(Bound timeout = std::chrono::seconds(30));
     // Sends SIGKILL and reaps the console.
     void kill_hard();
 
@@ -64,7 +65,7 @@ public:
     static std::string fake_engine(const std::string& name = "fake_engine");
 
 private:
-    static Clock::time_point deadline_after(Seconds plain);
+    static Clock::time_point deadline_after(Bound plain);
     std::string next_line_by(Clock::time_point deadline);
     bool fill(Seconds timeout);
 

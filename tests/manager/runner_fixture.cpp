@@ -51,10 +51,10 @@ RunnerDir::~RunnerDir()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-RunnerDir::Run RunnerDir::run(const std::string& name, int timeout_seconds) const
+RunnerDir::Run RunnerDir::run(const std::string& name, Bound timeout) const
 {
-    const auto limit = scaled(std::chrono::seconds(timeout_seconds));
-    const std::string command = "cd " + quoted(m_path) + " && timeout -k 5 " + std::to_string(limit.count() / 1000) + " " +
+    const auto limit = std::chrono::ceil<std::chrono::seconds>(scaled(timeout).duration());
+    const std::string command = "cd " + quoted(m_path) + " && timeout -k 5 " + std::to_string(limit.count()) + " " +
                                 quoted(TOURNAMENT_RUNNER) + " " + quoted(name) + " >.runner-out 2>.runner-err";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) && WEXITSTATUS(status) != 124 ? WEXITSTATUS(status) : -1, lines_of(read(".runner-out")),

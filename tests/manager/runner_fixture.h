@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/support/test_time.h"
+
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,8 +26,8 @@ public:
         std::string errors;              // standard error
     };
     // Runs "tournament-runner NAME" in the directory, stopped after the
-    // timeout (given for a plain build, scaled here).
-    Run run(const std::string& name, int timeout_seconds = 60) const;
+    // timeout (a plain bound, scaled here; whole seconds).
+    Run run(const std::string& name, Bound timeout = std::chrono::seconds(60)) const;
     // Starts "tournament-runner NAME" in the directory, in a process group
     // of its own (as a shell starts a job), and returns at once with its
     // process id; finish waits for it and gives what run gives.

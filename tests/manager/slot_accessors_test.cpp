@@ -29,10 +29,10 @@ public:
         m_lines.push_back(line);
         m_cv.notify_all();
     }
-    bool wait_for_count(std::size_t count, std::chrono::seconds timeout)
+    bool wait_for_count(std::size_t count, torvane_test::Bound timeout)
     {
         std::unique_lock lock(m_mutex);
-        return m_cv.wait_for(lock, torvane_test::scaled(timeout), [&] { return m_lines.size() >= count; });
+        return m_cv.wait_for(lock, torvane_test::scaled(timeout).duration(), [&] { return m_lines.size() >= count; });
     }
     std::vector<std::string> lines()
     {

@@ -49,18 +49,18 @@ public:
         m_holding = false;
         m_cv.notify_all();
     }
-    bool wait_holding(std::chrono::seconds timeout)
+    bool wait_holding(torvane_test::Bound timeout)
     {
         std::unique_lock lock(m_mutex);
-        return m_cv.wait_for(lock, torvane_test::scaled(timeout), [this] { return m_holding; });
+        return m_cv.wait_for(lock, torvane_test::scaled(timeout).duration(), [this] { return m_holding; });
     }
     // The first line from index from on that matches, waiting for it.
     std::optional<std::string> wait_line(std::size_t from, const std::function<bool(const std::string&)>& matches,
-                                         std::chrono::seconds timeout)
+                                         torvane_test::Bound timeout)
     {
         std::unique_lock lock(m_mutex);
         std::optional<std::string> found;
-        m_cv.wait_for(lock, torvane_test::scaled(timeout), [&] {
+        m_cv.wait_for(lock, torvane_test::scaled(timeout).duration(), [&] {
             for (std::size_t index = from; index < m_lines.size(); ++index) {
                 if (matches(m_lines[index])) {
                     found = m_lines[index];

@@ -16,6 +16,8 @@
 namespace torvane_test {
 namespace {
 
+using namespace std::chrono_literals;
+
 using Lines = std::vector<std::string>;
 
 // Every comment command ("[%eval 0.35]", ...) of a PGN text, in order.
@@ -58,7 +60,7 @@ TEST(TournamentRunnerPeer, MatchOfStockfishAndFairymaxAtAFixedMoveTime)
     tournament.games = {{"1", 0, 1, 2}, {"2", 0, 2, 1}};
     write_tournament(dir.path(), tournament);
 
-    const RunnerDir::Run run = dir.run("Peers", 120);
+    const RunnerDir::Run run = dir.run("Peers", 120s);
     ASSERT_EQ(run.status, 0) << run.errors;
     const Lines played = trn_games(dir.read("tournaments/Peers.trn"));
     EXPECT_EQ(run.lines, played);
@@ -88,7 +90,7 @@ TEST(TournamentRunnerPeer, MatchOfStockfishAndFairymaxAtAFixedMoveTime)
 
     // pgn-extract reads both games and keeps every comment command whole.
     const std::string ours = dir.read("Peers.pgn");
-    const std::string extracted = run_command(peer_program("pgn-extract") + " -s -w100000 '" + pgn_path + "' 2>/dev/null");
+    const std::string extracted = run_command(quoted(peer_program("pgn-extract")) + " -s -w100000 " + quoted(pgn_path) + " 2>/dev/null");
     EXPECT_EQ(comment_commands(extracted), comment_commands(ours));
     std::size_t count = 0;
     for (std::size_t at = extracted.find("[Event \"Peers\"]"); at != std::string::npos;
@@ -115,7 +117,7 @@ TEST(TournamentRunnerPeer, Chess960MatchOfStockfishEnginesThatCastle)
     tournament.games = {{"1", 1, 1, 2}, {"2", 1, 2, 1}, {"3", 2, 1, 2}, {"4", 2, 2, 1}};
     write_tournament(dir.path(), tournament);
 
-    const RunnerDir::Run run = dir.run("Castles", 300);
+    const RunnerDir::Run run = dir.run("Castles", 300s);
     ASSERT_EQ(run.status, 0) << run.errors;
     const Lines games = pgn_games(dir.path() + "/Castles.pgn");
     ASSERT_EQ(games.size(), 4u);

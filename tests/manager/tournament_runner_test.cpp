@@ -6,6 +6,7 @@
 #include "tests/engines/engine_receiver.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/runner_fixture.h"
+#include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 
@@ -19,12 +20,13 @@
 #include <functional>
 #include <future>
 #include <map>
-#include <regex>
 #include <sys/stat.h>
 #include <thread>
 
 namespace torvane_test {
 namespace {
+
+using namespace std::chrono_literals;
 
 // Each move of a recorded game in coordinates, followed by its comment in
 // braces when it has one; the manager's move time, "[%time N]" with N a
@@ -35,7 +37,13 @@ Lines moves_with_comments(const std::string& pgn_text)
     game.goto_start();
     Lines moves;
     while (!game.forward().empty()) {
-        const std::string comment = std::regex_replace(game.get_comment(), std::regex(R"(\[%time \d+\])"), "[%time]");
+        std::string comment = game.get_comment();
+        const std::size_t time = comment.find("[%time ");
+        if (time != std::string::npos) {
+            const std::size_t end = comment.find_first_not_of("0123456789", time + 7);
+            if (end != std::string::npos && end > time + 7 && comment[end] == ']')
+                comment.erase(time + 6, end - time - 6);
+        }
         moves.push_back(game.last_move().to_string() + (comment.empty() ? "" : " {" + comment + "}"));
     }
     return moves;
@@ -47,8 +55,8 @@ std::string analysing_once(const std::string& dir, const std::string& moves)
 {
     const std::string path = dir + "/once";
     // The shell reads its input a byte at a time, so each line goes on at once.
-    std::ofstream(path) << "#!/bin/sh\nexport TORVANE_FAKE_MOVES='" << moves << "'\n'" << ConsoleSession::fake_engine()
-                        << "' | while IFS= read -r line; do\n"
+    std::ofstream(path) << "#!/bin/sh\nexport TORVANE_FAKE_MOVES=" << quoted(moves) << "\n"
+                        << quoted(ConsoleSession::fake_engine()) << " | while IFS= read -r line; do\n"
                            "    case $line in info*) [ -n \"$seen\" ] && continue; seen=1;; esac\n"
                            "    printf '%s\\n' \"$line\"\ndone\n";
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
@@ -167,11 +175,12 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 // An engine that answers "uci" and "isready" but never a search (hold), as
 // Black to mate in one: it loses at every level about 20 s after its move
 // time or clock ran out, or, at a depth or node count, 20 s after its silent
-// go; so does one that locks up after its first analysis line (stall), in
-// either protocol. An engine that reports its search at once and then thinks 25 s,
-// answering "isready" meanwhile (steady), mates; so does one that keeps a core
-// busy for 25 s without printing or reading anything (busy), whether it
-// reported its search (UCI) or not (xboard). The rows run side by side.
+// go, never as late as a second 20 s; so does one that locks up after its
+// first analysis line (stall), in either protocol. An engine that reports its
+// search at once and then thinks 25 s, answering "isready" meanwhile
+// (steady), mates; so does one that keeps a core busy for 25 s without
+// printing or reading anything (busy), whether it reported its search (UCI)
+// or not (xboard). The rows run side by side.
 TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCut)
 {
     const struct {
@@ -208,8 +217,8 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         rows.push_back(std::async(std::launch::async, [&test = cases[row], &dir = dirs[row]] {
             const auto began = std::chrono::steady_clock::now();
-            const RunnerDir::Run run = dir.run("Silent", 60);
-            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled(std::chrono::seconds(35))) << test.level;
+            const RunnerDir::Run run = dir.run("Silent", 60s);
+            EXPECT_LT(std::chrono::steady_clock::now() - began, scaled_below(35s, 2 * 20s)) << test.level;
             EXPECT_EQ(run.status, 0) << run.errors;
             // Blanks and line ends alike as one blank, without std::regex: the
             // rows run on threads of their own, where ThreadSanitizer reports
@@ -239,7 +248,7 @@ TEST(TournamentRunner, AFloodingEngineDoesNotKeepTheRunGoing)
                                    {"Mater", scripted_fake_engine(dir.path(), "mater", "e7e5 d8h4"), "uci"}});
     write_tournament(dir.path(), {.event = "Flooded", .level = "fixed_depth 1", .participants = {"Flood", "Mater"},
                                   .games = {{"1", 0, 1, 2}}});
-    const RunnerDir::Run run = dir.run("Flooded", 20);
+    const RunnerDir::Run run = dir.run("Flooded", 20s);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.lines, Lines{"1\tFlood\tMater\t0-1"});
 }

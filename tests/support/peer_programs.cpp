@@ -51,7 +51,7 @@ MadeDirectories& made_directories()
 
 std::string peer_program(const std::string& name)
 {
-    const std::string wrapper = TORVANE_BINARY_DIR "/tests/engines/peer_wrappers/" + name;
+    const std::string wrapper = TORVANE_BINARY_DIR "/tests/engines/peer wrappers/" + name;
     for (const char* dir : {"/usr/games/", "/usr/bin/", "/usr/local/bin/", "/usr/local/games/"}) {
         std::string path = std::string(dir) + name;
         if (access(path.c_str(), X_OK) == 0)

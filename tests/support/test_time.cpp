@@ -2,39 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <string>
 
 namespace torvane_test {
 
-namespace {
-
-double environment_slowdown()
-{
-    const char* text = std::getenv("TORVANE_TEST_SLOWDOWN");
-    if (!text || !*text)
-        return 1.0;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    return (*end == '\0' && std::isfinite(value) && value >= 1.0) ? value : 1.0;
-}
-
-}
-
 double time_factor()
 {
-    static const double factor = TORVANE_TEST_BUILD_SLOWDOWN * environment_slowdown();
-    return factor;
+    // Both set by CMake when the tree is configured, the CTest timeouts from them.
+    return TORVANE_TEST_BUILD_SLOWDOWN * (TORVANE_TEST_SLOWDOWN_HUNDREDTHS / 100.0);
 }
 
-std::chrono::milliseconds scaled(std::chrono::milliseconds plain)
+ScaledBound scaled(Bound plain)
 {
-    return std::chrono::milliseconds(static_cast<long long>(std::ceil(plain.count() * time_factor())));
+    return ScaledBound(std::chrono::milliseconds(static_cast<long long>(std::ceil(plain.plain().count() * time_factor()))));
 }
 
-std::chrono::milliseconds scaled_below(std::chrono::milliseconds plain, std::chrono::milliseconds program_timeout)
+ScaledBound scaled_below(Bound plain, std::chrono::milliseconds program_timeout)
 {
-    return std::min(scaled(plain), program_timeout);
+    return ScaledBound(std::min(scaled(plain).duration(), program_timeout));
 }
 
 }
