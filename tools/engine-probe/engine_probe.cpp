@@ -4,11 +4,12 @@
 // detected protocol code, the engine's name, author and options, asks for a
 // move from the start position and from two later positions at a short
 // fixed move time, printing every line that reaches the manager's queue and
-// checking each best move with the rules core. An engine that crashes ends
-// the probe at once. Prints how long the unload took. Exits 0 only when all
-// of this worked. SIGINT (Ctrl+C), SIGTERM and SIGHUP end the probe at once
-// as a crash does, the engine unloaded, with the exit status 128 and the
-// signal's number.
+// checking each best move with the rules core. An engine first heard after
+// the wait for its first answer is taken as what it then says it is, and its
+// identity is printed again. An engine that crashes ends the probe at once.
+// Prints how long the unload took. Exits 0 only when all of this worked.
+// SIGINT (Ctrl+C), SIGTERM and SIGHUP end the probe at once as a crash does,
+// the engine unloaded, with the exit status 128 and the signal's number.
 #include "tools/engine-probe/probe_session.h"
 
 #include <exception>

@@ -11,8 +11,9 @@ namespace {
 
 // How long an engine may take beyond its move time before it counts as lost.
 constexpr std::chrono::seconds answer_grace{15};
-// How often a wait for the engine's answer looks whether it has crashed or
-// a quit signal has come.
+// How often a wait for the engine's answer looks whether it has crashed, a
+// quit signal has come or the engine has turned out to be another than its
+// handshake found.
 constexpr std::chrono::milliseconds crash_poll{50};
 
 std::string word_at(const std::string& line, int index)
@@ -116,6 +117,15 @@ std::optional<std::string> ProbeSession::next_line(std::chrono::milliseconds tim
                 return std::nullopt;
             }
             m_cv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + crash_poll));
+            // An engine heard only after its protocol was decided is taken
+            // over here, as the managers do on every pass; the owner pushes
+            // onto this queue, so its lock is let go meanwhile.
+            lock.unlock();
+            const bool renamed = m_engine.adopt_late_handshake();
+            if (renamed) {
+                report_identity();
+            }
+            lock.lock();
         }
         std::string line = std::move(m_queue.front());
         m_queue.pop_front();

@@ -41,7 +41,9 @@ public:
 private:
     // The next forwarded line of this engine's session without its slot and
     // token, or nothing on timeout, once the engine has crashed or a quit
-    // signal has come.
+    // signal has come. An engine that names itself late (a UCI engine first
+    // heard after the handshake's wait) is taken as what it is meanwhile,
+    // and its identity printed again.
     std::optional<std::string> next_line(std::chrono::milliseconds timeout);
 
     std::ostream& m_out;
