@@ -128,7 +128,6 @@ TEST_F(StockfishTest, QuitIsQuickAndLeavesNoProcess)
     EXPECT_EQ(errno, ECHILD);
 }
 
-
 // Each wrapper that the build writes starts its engine from the folder it was
 // written in, whose name holds a blank as a checkout's path may. gnuchess's
 // answers its first protover without a later line, which only the library
