@@ -47,9 +47,10 @@ TEST(ConsolePeerGames, HumanAgainstStockfishForTwentyPliesWithAnIllegalMoveRefus
     EXPECT_EQ(position.move_history().size(), 20u);
 }
 
-// phalanx knows no "sd" and refuses it as a move ("Illegal move: sd 15"):
-// that is no refusal of the user's move, and it plays on by its clock (here
-// its book replies).
+// phalanx knows no "sd" and refuses it as a move ("Illegal move: sd 15")
+// when it is asked for its first move: that is no refusal of the user's
+// move, and it plays on (here its book's reply; out of its book it thinks by
+// its clock, as if the depth were not set).
 TEST(ConsolePeerGames, PhalanxPlaysAtAFixedDepthThatItDoesNotKnow)
 {
     ConsoleSession console;
@@ -58,15 +59,14 @@ TEST(ConsolePeerGames, PhalanxPlaysAtAFixedDepthThatItDoesNotKnow)
     console.send("0 human_computer");
     ChessPosition position;
     position.set_start_position();
-    for (const std::string move : {"e2e4", "g1f3"}) {
-        ASSERT_TRUE(play_legal(position, move));
-        console.send("0 usermove " + move);
-        const Lines lines = console.lines_until(
-            [](const std::string& line) { return line == "shout" || starts_with(line, "telluser result"); }, 20s);
-        const auto reply = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return starts_with(line, "move "); });
-        ASSERT_NE(reply, lines.end()) << lines.back();
-        EXPECT_TRUE(play_legal(position, reply->substr(5))) << *reply;
-    }
+    ASSERT_TRUE(play_legal(position, "e2e4"));
+    console.send("0 usermove e2e4");
+    const Lines lines = console.lines_until(
+        [](const std::string& line) { return line == "shout" || starts_with(line, "telluser result"); }, 20s);
+    const auto reply = std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return starts_with(line, "move "); });
+    ASSERT_NE(reply, lines.end()) << lines.back();
+    EXPECT_TRUE(play_legal(position, reply->substr(5))) << *reply;
+    EXPECT_EQ(lines.back(), "shout");
 }
 
 // Stockfish in its Chess960 mode reads castling only as the king taking its
