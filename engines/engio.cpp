@@ -404,6 +404,8 @@ void Engio::operator()()
     leave_reader_loop();
 }
 
+void Engio::pass_on_error_output(bool on) { m_pass_on_error_output = on; }
+
 bool Engio::read_error_output()
 {
     char chunk[4096];
@@ -413,7 +415,7 @@ bool Engio::read_error_output()
     if (n <= 0) {
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
-    {
+    if (m_pass_on_error_output) {
         // The program's own error output may be a pipe that nobody reads.
         BrokenPipeGuard guard;
         for (ssize_t done = 0; done < n;) {

@@ -88,6 +88,10 @@ public:
     std::string spawn_error() const;
     // How the engine of the last spawn ended; complete once quit has reaped it.
     EngineEnd end() const;
+    // Whether what the engine writes on its standard error goes on to the
+    // program's own (it does from the start); its end is kept either way.
+    // Any thread.
+    void pass_on_error_output(bool on);
     // The processor time used so far by the engine's process group (an
     // adapter and the engine it started alike); nothing once the engine may
     // have been reaped, when the group's number may be another program's.
@@ -134,6 +138,7 @@ private:
     // after.
     std::mutex m_error_mutex;
     ErrorTail m_error_tail;
+    std::atomic<bool> m_pass_on_error_output{true};
     GPid m_pid;
     // The engine of the last spawn has not been reaped: m_pid still names
     // its process group.

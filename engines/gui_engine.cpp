@@ -73,6 +73,7 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
     m_engio.set_number(number);
     // With logging on, the log begins with the start and the handshakes.
     m_engio.set_debug(m_debug);
+    m_engio.pass_on_error_output(true);
     m_engio.spawn_engine(path);
 
     EngineVariables detected;
@@ -98,6 +99,7 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
         return;
     }
     note_failed_start();
+    m_engio.pass_on_error_output(true);
 
     bool uci = protocol == protocol_uci || (protocol == protocol_autodetect && detected.is_uci());
     std::unique_ptr<BaseEngine> driver;
@@ -154,6 +156,9 @@ void GuiEngine::respawn(const std::string& path)
     }
     m_engio.reset_flags();
     empty_handshake_queue();
+    // Started again for the xboard probe, it says at its start what it said
+    // the first time: once is enough. A failure still quotes its end.
+    m_engio.pass_on_error_output(false);
     m_engio.spawn_engine(path);
     if (m_engio.spawned()) {
         start_reader();

@@ -1,6 +1,7 @@
 // The end of a game and the start of each tournament game.
 #include "manager/gui_manager.h"
 
+#include "engines/load_failure_text.h"
 #include "engines/system_reason.h"
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
@@ -133,7 +134,7 @@ void GuiManager::start_tournament_game()
             m_mode = GuiManagerMode::human_human;
             // A start given up for a quit needs no word.
             if (!failure.empty()) {
-                send("telluser Oops... loading " + name + " failed: " + failure);
+                send("telluser Oops... " + load_failure_text(name, failure));
             }
             end_tournament_run();
             return;

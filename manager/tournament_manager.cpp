@@ -159,20 +159,22 @@ void TournamentManager::empty_slot(int slot)
     }
 }
 
-void TournamentManager::load_engine(int slot, const std::string& path, int protocol)
+std::string TournamentManager::load_engine(int slot, const std::string& path, int protocol)
 {
     slot = slot == 1 ? 1 : 2;
     empty_slot(slot);
+    std::string failure;
     std::unique_ptr<GuiEngine> started = start_engine(slot, path, protocol, m_queue.trio(),
                                                       {m_debug, &m_log, m_ponder, m_level},
                                                       "TournamentManager::load_engine",
-                                                      [this] { return quit_waiting(); });
+                                                      [this] { return quit_waiting(); }, &failure);
     if (!started) {
-        return;
+        return failure;
     }
     token(slot) = m_token_rng();
     started->set_token(token(slot));
     (slot == 1 ? m_engine1 : m_engine2) = std::move(started);
+    return "";
 }
 
 bool TournamentManager::quit_waiting()
@@ -183,16 +185,20 @@ bool TournamentManager::quit_waiting()
     });
 }
 
-void TournamentManager::load_installed_engine(int slot, const std::string& name)
+std::string TournamentManager::load_installed_engine(int slot, const std::string& name)
 {
     if (name.empty()) {
-        return;
+        return "";
     }
     const EngineVariables record = installed_engine(m_installed, name);
-    load_engine(slot, record.get_filename(), record.get_protocol());
+    const std::string failure = load_engine(slot, record.get_filename(), record.get_protocol());
     if (GuiEngine* loaded = engine(slot == 1 ? 1 : 2)) {
         loaded->set_enginevariables(record);
     }
+    if (!failure.empty() && record.get_filename().empty()) {
+        return "no engine is installed under that name";
+    }
+    return failure;
 }
 
 void TournamentManager::log(const std::string& text)

@@ -108,11 +108,13 @@ private:
     bool seat_players(const TournamentGame& game);
 
     // Starts the engine in the slot; one still starting when "quit" comes is
-    // given up, leaving the slot empty.
-    void load_engine(int slot, const std::string& path, int protocol);
+    // given up, leaving the slot empty. Returns why an engine did not start,
+    // in words (GuiEngine::load_failure); "" when it runs or was given up.
+    std::string load_engine(int slot, const std::string& path, int protocol);
     // Whether "quit" waits in the queue.
     bool quit_waiting();
-    void load_installed_engine(int slot, const std::string& name);
+    // Starts the engine installed under the name, as load_engine does.
+    std::string load_installed_engine(int slot, const std::string& name);
     void empty_slot(int slot);
     GuiEngine* engine(int slot) const;
     std::uint64_t& token(int slot);

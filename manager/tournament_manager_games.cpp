@@ -2,6 +2,7 @@
 // record begun, and the finished game put on record.
 #include "manager/tournament_manager.h"
 
+#include "engines/load_failure_text.h"
 #include "engines/system_reason.h"
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
@@ -64,11 +65,12 @@ bool TournamentManager::seat_players(const TournamentGame& game)
     empty_slot(2);
     for (int slot : {1, 2}) {
         const std::string& name = slot == 1 ? white : black;
-        load_installed_engine(slot, name);
+        const std::string failure = load_installed_engine(slot, name);
         if (!engine(slot) || !engine(slot)->engine_running()) {
             // An engine given up for a quit did not fail.
             if (!quit_waiting()) {
-                std::cerr << "TournamentManager::start_tournament_game()   loading " << name << " failed" << std::endl;
+                std::cerr << load_failure_text(name, failure.empty() ? "it stopped right after its start" : failure)
+                          << std::endl;
             }
             return false;
         }

@@ -325,7 +325,21 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Uninstalled", "");
              write_engines_cfg(dir.path(), {});
          },
-         "loading W failed", nullptr},
+         "loading W failed: no engine is installed under that name", nullptr},
+        // Engines that do not start are reported as the window reports them.
+        {"Missing",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Missing", "");
+             write_engines_cfg(dir.path(), {{"W", dir.path() + "/nowhere", "uci"},
+                                            {"B", scripted_fake_engine(dir.path(), "b", "e7e5 d8h4"), "uci"}});
+         },
+         "loading W failed: there is no such file\n", nullptr},
+        {"Crashing",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Crashing", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
+                        "echo 'cannot open nets/big.nnue' >&2; exit 3\n");
+         },
+         "loading W failed: it ended with status 3 after \"uci\"", nullptr},
         // The FIFO, named like a temporary file, must not stop the save
         // before the first game.
         {"Blocked",
