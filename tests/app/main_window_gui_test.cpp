@@ -27,7 +27,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace window_test {
@@ -414,6 +417,60 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitRequest{"sigterm_over_an_increment_no_number", SIGTERM, false, &increment_no_number},
                       QuitRequest{"sighup_over_an_increment_no_number", SIGHUP, false, &increment_no_number}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the program has its quit signals watched: SIGTERM, which is
+// never ignored here, is caught once the window is being built.
+bool catches_sigterm(pid_t program)
+{
+    std::ifstream status("/proc/" + std::to_string(program) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+    }
+    return false;
+}
+
+// The program itself, started as nohup starts it in a script's background
+// job (SIGHUP and SIGINT ignored from its start): those two change nothing.
+// SIGTERM then ends it, and the ones that follow, sent until it has gone,
+// change nothing either, also while it finishes its quit after the window
+// has gone: it exits with status 0, never killed by one of them.
+TEST(TheProgram, KeepsIgnoredSignalsIgnoredAndASecondSignalChangesNothing)
+{
+    const std::string dir = torvane_test::make_temp_dir("torvane-signals");
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::setpgid(0, 0);
+        std::signal(SIGHUP, SIG_IGN);
+        std::signal(SIGINT, SIG_IGN);
+        const int nowhere = ::open("/dev/null", O_WRONLY);
+        if (::chdir(dir.c_str()) != 0 || nowhere < 0 || ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0)
+            ::_exit(126);
+        ::execl(TORVANE_PROGRAM, TORVANE_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto started_by = std::chrono::steady_clock::now() + torvane_test::scaled(20s);
+    while (!catches_sigterm(program) && std::chrono::steady_clock::now() < started_by)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(catches_sigterm(program));
+    ::kill(program, SIGHUP);
+    ::kill(program, SIGINT);
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(::waitpid(program, nullptr, WNOHANG), 0);
+    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(10s);
+    int status = 0;
+    while (::waitpid(program, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, &status, 0);
+            break;
+        }
+        ::kill(program, SIGTERM);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::filesystem::remove_all(dir);
+}
 
 // A quit signal while a dialog runs closes it as the user would, so that
 // the window can go.
