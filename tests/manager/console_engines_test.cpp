@@ -235,21 +235,26 @@ TEST(ConsoleEngines, AUciEngineThatAnswersLateIsNamedAndPlays)
 // while it searches, and a wrapper that is still sleeping before its engine
 // starts, whose load the quit cancels without a failure. The bound is the
 // engine's quit timeout and a slack below a second one; a quit that waited
-// out the late engine's first answer would take far longer.
+// out the late engine's first answer would take far longer. A signal ignored
+// from the console's start (SIGHUP under nohup, SIGINT in a script's
+// background job) changes nothing before the quit.
 TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
 {
     const struct {
         const char* how;
         const char* mode;
         bool late;
+        int ignored = 0;
     } cases[] = {
-        {"0 quit", "", false},         {"", "", false},         {"0 quit", "", true},
-        {"SIGTERM", "hang_hard", false}, {"SIGINT", "hang_hard", false}, {"SIGHUP", "hang_hard", false},
-        {"SIGTERM", "", true},
+        {"0 quit", "", false},           {"", "", false},                 {"0 quit", "", true},
+        {"SIGTERM", "hang_hard", false}, {"SIGINT", "hang_hard", false},  {"SIGHUP", "hang_hard", false},
+        {"SIGTERM", "", true},           {"SIGTERM", "hang_hard", false, SIGHUP},
+        {"0 quit", "", false, SIGINT},
     };
-    for (const auto& [how, mode, late] : cases) {
-        const std::string what = std::string(how) + " " + mode + (late ? " late" : "");
-        ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", mode}});
+    for (const auto& [how, mode, late, ignored] : cases) {
+        const std::string what = std::string(how) + " " + mode + (late ? " late" : "") + " ignoring " +
+                                 std::to_string(ignored);
+        ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", mode}}, ignored);
         if (late) {
             console.send("0 load 0 filename " + write_late_wrapper(console));
         } else {
@@ -259,6 +264,14 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         }
         const std::vector<pid_t> engines = started_engines(console);
         ASSERT_EQ(engines.size(), 1u) << what;
+        if (ignored != 0) {
+            ::kill(console.pid(), ignored);
+            std::this_thread::sleep_for(1s);
+            // A console that is quitting would answer nothing more.
+            EXPECT_NO_THROW(console.send("0 ping 1")) << what;
+            EXPECT_NO_THROW(console.lines_until("pong 1", 2s)) << what;
+            EXPECT_TRUE(process_group_running(engines.front())) << what;
+        }
         const auto start = std::chrono::steady_clock::now();
         const std::string signal = how;
         if (signal.empty()) {
@@ -277,6 +290,23 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
             << what;
         EXPECT_FALSE(process_group_running(engines.front())) << what;
     }
+}
+
+// Output nobody reads any more (a pipe's reader gone, "| head" done) stops
+// the console at its next line as a quit does: the engine, one that ignores
+// "quit" and SIGTERM while it analyses, is ended, and the exit status says
+// what happened (SIGPIPE's, not a death by it).
+TEST(ConsoleEngines, AClosedOutputQuitsAndEndsTheEngine)
+{
+    ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", "hang_hard"}});
+    ASSERT_EQ(answer_to(console, "0 load 1 filename " + ConsoleSession::fake_engine()), fresh_engine_lines());
+    console.send("0 analyzeposition");
+    const std::vector<pid_t> engines = started_engines(console);
+    ASSERT_EQ(engines.size(), 1u);
+    console.close_output();
+    console.send("0 ping 7");
+    EXPECT_EQ(console.wait_exit(Engio::quit_timeout + 5s), 128 + SIGPIPE);
+    EXPECT_FALSE(group_left_running(engines.front()));
 }
 
 // A load while another engine is still starting gives that one up: the new

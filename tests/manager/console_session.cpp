@@ -31,7 +31,7 @@ ConsoleSession::Clock::time_point ConsoleSession::deadline_after(Bound plain)
     return Clock::now() + scaled(plain);
 }
 
-ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environment)
+ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environment, int ignored_signal)
     : m_dir(make_temp_dir("torvane-console")), m_pid(-1), m_input(-1), m_output(-1), m_output_ended(false),
       m_status(-1), m_reaped(false)
 {
@@ -63,6 +63,9 @@ ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environ
     if (m_pid == 0) {
         dup2(to_console[0], STDIN_FILENO);
         dup2(from_console[1], STDOUT_FILENO);
+        if (ignored_signal != 0) {
+            std::signal(ignored_signal, SIG_IGN);
+        }
         if (chdir(m_dir.c_str()) != 0) {
             _exit(126);
         }
@@ -89,7 +92,7 @@ ConsoleSession::~ConsoleSession()
     if (m_input >= 0) {
         close(m_input);
     }
-    close(m_output);
+    close_output();
     std::error_code error;
     std::filesystem::remove_all(m_dir, error);
 }
@@ -107,6 +110,14 @@ void ConsoleSession::send(const std::string& line)
             throw std::runtime_error("ConsoleSession: the console no longer reads its input");
         }
         done += static_cast<std::size_t>(count);
+    }
+}
+
+void ConsoleSession::close_output()
+{
+    if (m_output >= 0) {
+        close(m_output);
+        m_output = -1;
     }
 }
 

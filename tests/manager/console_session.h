@@ -22,7 +22,9 @@ public:
 
     // Starts the console in a fresh temporary directory; environment holds
     // variables added to the console's (and so its engines') environment.
-    explicit ConsoleSession(const std::map<std::string, std::string>& environment = {});
+    // A signal given as ignored is ignored from the console's start, as
+    // nohup ignores SIGHUP.
+    explicit ConsoleSession(const std::map<std::string, std::string>& environment = {}, int ignored_signal = 0);
     // Closes the console's input, waits for it to quit (kills it after ten
     // seconds, scaled) and removes the directory.
     ~ConsoleSession();
@@ -36,6 +38,8 @@ public:
     // Types one line (a line feed is added).
     void send(const std::string& line);
     void close_input();
+    // Stops reading the console's output, as a reader of a pipe that ends.
+    void close_output();
     // The next output line; throws std::runtime_error after the timeout or
     // at the end of the output.
     std::string next_line(Bound timeout = std::chrono::seconds(30));

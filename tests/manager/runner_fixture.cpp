@@ -61,14 +61,24 @@ RunnerDir::Run RunnerDir::run(const std::string& name, Bound timeout) const
             read(".runner-err")};
 }
 
-int RunnerDir::start(const std::string& name)
+int RunnerDir::start(const std::string& name, RunnerLaunch launch)
 {
     const std::string out = m_path + "/.runner-" + name + "-out";
     const std::string err = out + "-err";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setpgid(0, 0);
-        const int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (launch.ignored_signal != 0) {
+            std::signal(launch.ignored_signal, SIG_IGN);
+        }
+        int output = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int reader_gone[2];
+        if (launch.output_closed && ::pipe(reader_gone) == 0) {
+            // As a shell leaves it, whatever the test did with it.
+            std::signal(SIGPIPE, SIG_DFL);
+            ::close(reader_gone[0]);
+            output = reader_gone[1];
+        }
         const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (::chdir(m_path.c_str()) != 0 || output < 0 || errors < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) {
             ::_exit(126);

@@ -9,6 +9,14 @@
 
 namespace torvane_test {
 
+// How a runner is started besides: with a signal ignored from its start
+// (SIGHUP under nohup, SIGINT in a script's background job), and with its
+// standard output a pipe that nobody reads any more.
+struct RunnerLaunch {
+    int ignored_signal = 0;
+    bool output_closed = false;
+};
+
 // A scratch directory in which the tournament-runner program is run as a
 // user runs it; removed with everything in it at the end.
 class RunnerDir {
@@ -30,8 +38,9 @@ public:
     Run run(const std::string& name, Bound timeout = std::chrono::seconds(60)) const;
     // Starts "tournament-runner NAME" in the directory, in a process group
     // of its own (as a shell starts a job), and returns at once with its
-    // process id; finish waits for it and gives what run gives.
-    int start(const std::string& name);
+    // process id; finish waits for it and gives what run gives (status -1
+    // when a signal ended it).
+    int start(const std::string& name, RunnerLaunch launch = {});
     Run finish(int pid);
 
     // A file of the directory, read whole; "" when missing.

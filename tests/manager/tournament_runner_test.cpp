@@ -616,13 +616,33 @@ TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
     EXPECT_EQ(after.lines, both_games);
 }
 
+// Standard output nobody reads any more (a pipe whose reader is gone): the
+// run plays on, as it writes there only at its end; the list is lost, which
+// standard error says, and the exit status tells why (SIGPIPE's, not a
+// death by it). Every result is saved.
+TEST(TournamentRunner, AClosedOutputLosesTheListOnly)
+{
+    RunnerDir dir;
+    fools_mate(dir, "Unlisted", "");
+    const RunnerDir::Run run = dir.finish(dir.start("Unlisted", {.output_closed = true}));
+    EXPECT_EQ(run.status, 128 + SIGPIPE) << run.errors;
+    EXPECT_NE(run.errors.find("tournament-runner: the list of the games finished in this run could not be written to "
+                              "standard output; their results are saved in the tournament"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(trn_games(dir.read("tournaments/Unlisted.trn")), (Lines{"1\tW\tB\t0-1", "2\tW\tB\t0-1"}));
+    EXPECT_EQ(pgn_games(dir.path() + "/Unlisted.pgn").size(), 2u);
+}
+
 // Ctrl+C (SIGINT to the runner's process group), SIGTERM and SIGHUP while
 // Black searches without end and ignores the end of its input (and, in the
 // SIGTERM row, SIGTERM too), or while Black's wrapper still sleeps before
 // its engine starts: the run stops as its end does, within the quit bound,
 // with 128 and the signal as its exit status, and no process of either
 // engine is left. The game under way is not recorded: the next run plays
-// both games, each once.
+// both games, each once. A signal ignored from the runner's start (SIGHUP
+// under nohup, Ctrl+C meant for the script whose background job it is)
+// changes nothing before that.
 TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGameAgain)
 {
     const struct {
@@ -630,19 +650,23 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
         bool to_group;
         const char* black_mode;
         bool black_starting;
+        int ignored = 0;
     } cases[] = {{SIGINT, true, "hang,hold", false},
                  {SIGTERM, false, "hang_hard,hold", false},
                  {SIGHUP, false, "hang,hold", false},
-                 {SIGTERM, false, "", true}};
+                 {SIGTERM, false, "", true},
+                 {SIGTERM, false, "hang,hold", false, SIGHUP},
+                 {SIGTERM, false, "hang,hold", false, SIGINT}};
     for (const auto& test : cases) {
-        const std::string row = std::to_string(test.signal) + (test.black_starting ? " starting" : "");
+        const std::string row = std::to_string(test.signal) + (test.black_starting ? " starting" : "") +
+                                " ignoring " + std::to_string(test.ignored);
         RunnerDir dir;
         fools_mate(dir, "Stopped", "");
         const std::string searching = dir.path() + "/black-input";
         scripted_fake_engine(dir.path(), "b", "e7e5 d8h4", "fake_engine",
                              {{"TORVANE_FAKE_MODE", test.black_mode}, {"TORVANE_FAKE_RECORD", searching}},
                              test.black_starting ? "sleep 20\n" : "");
-        const int runner = dir.start("Stopped");
+        const int runner = dir.start("Stopped", {.ignored_signal = test.ignored});
         ASSERT_TRUE(eventually(
             [&] {
                 return test.black_starting ? child_processes(runner).size() == 2
@@ -651,6 +675,12 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
             std::chrono::seconds(30)))
             << row;
         const std::vector<pid_t> engines = child_processes(runner);
+        if (test.ignored != 0) {
+            ::kill(-runner, test.ignored);
+            std::this_thread::sleep_for(1s);
+            EXPECT_TRUE(process_group_running(runner)) << row;
+            EXPECT_EQ(child_processes(runner), engines) << row;
+        }
         const auto took = signal_until_ended(runner, test.signal, test.to_group, std::chrono::seconds(5));
         const RunnerDir::Run stopped = dir.finish(runner);
         EXPECT_EQ(stopped.status, 128 + test.signal) << row << stopped.errors;

@@ -9,12 +9,17 @@
 // does. Once the manager has answered "quit", the console stops reading,
 // joins the manager and exits with status 0; at the end of its input it
 // sends "0 quit" itself if the manager still runs. SIGTERM, SIGINT and
-// SIGHUP send "0 quit" too, so the engines end with the program.
+// SIGHUP send "0 quit" too, so the engines end with the program (one that
+// was ignored when the console started stays ignored). So does a closed
+// standard output (the reader of a pipe gone, which SIGPIPE tells): the
+// console then exits with 141 (128 and SIGPIPE's number), unless a quit
+// signal came first.
 #include "manager/gui_manager.h"
 #include "tools/manager-console/console_inbox.h"
 #include "tools/quit_signals/quit_signals.h"
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -84,5 +89,5 @@ int main(int argc, char** argv)
         manager.command("0 quit");
     }
     thread.join();
-    return 0;
+    return signals.first() == SIGPIPE ? 128 + SIGPIPE : 0;
 }

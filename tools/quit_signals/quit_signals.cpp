@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
 
 // The write end of the pipe, for the handler; -1 while no QuitSignals lives.
 volatile sig_atomic_t g_write_end = -1;
@@ -31,6 +31,12 @@ void note_signal(int signal)
     errno = saved;
 }
 
+bool ignored(int signal)
+{
+    struct sigaction current {};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }
 
 QuitSignals::QuitSignals()
@@ -48,14 +54,20 @@ QuitSignals::QuitSignals()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : quit_signals) {
-        sigaction(signal, &action, nullptr);
+        // Who started the program ignored it (nohup, a script's background
+        // job): it stays ignored. An ignored SIGPIPE only made the write
+        // fail, as the handler does, and a closed output must still stop us.
+        struct sigaction before {};
+        if ((signal == SIGPIPE || !ignored(signal)) && sigaction(signal, &action, &before) == 0) {
+            m_caught.emplace_back(signal, before);
+        }
     }
 }
 
 QuitSignals::~QuitSignals()
 {
-    for (int signal : quit_signals) {
-        std::signal(signal, SIG_DFL);
+    for (const auto& [signal, before] : m_caught) {
+        sigaction(signal, &before, nullptr);
     }
     g_write_end = -1;
     close(m_read_end);

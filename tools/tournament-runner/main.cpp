@@ -21,12 +21,17 @@
 // at all.
 // SIGINT (Ctrl+C), SIGTERM and SIGHUP stop the run: the engines are ended as
 // at its end, the game being played is not recorded (the next run plays it),
-// and the games finished are printed.
+// and the games finished are printed. One of them that was ignored when the
+// runner started (SIGHUP under nohup) stays ignored. A write to a closed
+// standard output or standard error (the reader of a pipe gone, which
+// SIGPIPE tells) stops the run in the same way; when the list cannot be
+// printed, standard error says so if it can.
 //
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
 // stopped before its end; 2 for a wrong command line; 128 and the signal's
-// number when one of those signals stopped it.
+// number when one of those signals stopped it, 141 (SIGPIPE's) when a closed
+// output did first.
 #include "manager/tournament_claim.h"
 #include "manager/tournament_manager.h"
 #include "tools/quit_signals/quit_signals.h"
@@ -105,6 +110,11 @@ bool report_finished_games(const Before& before)
         }
     }
     std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "tournament-runner: the list of the games finished in this run could not be written to "
+                     "standard output; their results are saved in the tournament"
+                  << std::endl;
+    }
     return tournament.is_finished();
 }
 
