@@ -15,6 +15,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -31,22 +34,46 @@ std::string read_file(const std::string& path)
     return text.str();
 }
 
-// "engine-probe <fake engine> uci" in a group of its own, standard output
-// to the file, the fake engine taking the environment given.
-pid_t start_probe(const std::string& output, const std::vector<std::pair<std::string, std::string>>& environment)
+// How the probe is started: on which engine and protocol, with a signal
+// ignored from its start (SIGHUP under nohup, SIGINT in a script's
+// background job), and with its standard output a pipe that nobody reads
+// any more (a "| tee" killed by Ctrl+C, a "| head -c 100" done).
+struct ProbeStart {
+    std::string engine = std::string(FAKE_ENGINE_DIR) + "/fake_engine";
+    std::string protocol = "uci";
+    int ignored_signal = 0;
+    bool output_closed = false;
+};
+
+// "engine-probe ENGINE PROTOCOL" in a group of its own, standard output to
+// the file and standard error to the file with ".err" added, the fake engine
+// taking the environment given.
+pid_t start_probe(const std::string& output, const std::vector<std::pair<std::string, std::string>>& environment,
+                  const ProbeStart& how = {})
 {
     for (const auto& [variable, value] : environment) {
         ::setenv(variable.c_str(), value.c_str(), 1);
     }
+    const std::string errors = output + ".err";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setpgid(0, 0);
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || ::dup2(out, 1) < 0) {
+        int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int reader_gone[2];
+        if (how.output_closed && ::pipe(reader_gone) == 0) {
+            // As a shell leaves it, whatever the test did with it.
+            std::signal(SIGPIPE, SIG_DFL);
+            ::close(reader_gone[0]);
+            out = reader_gone[1];
+        }
+        if (how.ignored_signal != 0) {
+            std::signal(how.ignored_signal, SIG_IGN);
+        }
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
             ::_exit(126);
         }
-        const std::string engine = std::string(FAKE_ENGINE_DIR) + "/fake_engine";
-        ::execl(ENGINE_PROBE, ENGINE_PROBE, engine.c_str(), "uci", static_cast<char*>(nullptr));
+        ::execl(ENGINE_PROBE, ENGINE_PROBE, how.engine.c_str(), how.protocol.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     for (const auto& [variable, value] : environment) {
@@ -58,44 +85,157 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
 // The engine searches without end and ignores the end of its input (in the
 // SIGTERM row SIGTERM too), or has not begun to read its input: the probe
 // ends within the quit bound, says so, unloads the engine (no process of it
-// is left) and exits with 128 and the signal.
+// is left) and exits with 128 and the signal. A signal ignored from the
+// probe's start changes nothing before that. Output nobody reads any more
+// stops the probe as a quit signal does (with SIGPIPE's number when no
+// other came first: a flooding engine fills it without a signal), never by
+// killing it, which would leave such an engine running.
 TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
 {
     const struct {
-        int signal;
+        int signal;  // 0: none is sent
         bool to_group;
         const char* mode;
-    } cases[] = {{SIGINT, true, "hang,hold"}, {SIGTERM, false, "hang_hard,hold"}, {SIGHUP, false, "hang,hold"},
-                 {SIGTERM, false, "late"}};
+        int ignored = 0;
+        bool output_closed = false;
+    } cases[] = {{SIGINT, true, "hang,hold"},
+                 {SIGTERM, false, "hang_hard,hold"},
+                 {SIGHUP, false, "hang,hold"},
+                 {SIGTERM, false, "late"},
+                 {SIGTERM, false, "hang,hold", SIGHUP},
+                 {SIGTERM, false, "hang,hold", SIGINT},
+                 {SIGINT, true, "hang_hard,hold", 0, true},
+                 {0, false, "late,flood,hang_hard,hold", 0, true}};
     const std::string dir = make_temp_dir("engine-probe");
     for (const auto& test : cases) {
-        const std::string row = std::to_string(test.signal) + " " + test.mode;
+        const std::string row = std::to_string(test.signal) + " " + test.mode + " ignoring " +
+                                std::to_string(test.ignored) + (test.output_closed ? " output closed" : "");
+        const bool starting = std::string(test.mode).starts_with("late");
         const std::string output = dir + "/out", input = dir + "/engine-input";
         ::unlink(input.c_str());
-        const pid_t probe = start_probe(output, {{"TORVANE_FAKE_MODE", test.mode},
-                                                 {"TORVANE_FAKE_RECORD", input},
-                                                 {"TORVANE_FAKE_START_MS", "20000"}});
+        const pid_t probe = start_probe(output,
+                                        {{"TORVANE_FAKE_MODE", test.mode},
+                                         {"TORVANE_FAKE_RECORD", input},
+                                         {"TORVANE_FAKE_START_MS", test.signal == 0 ? "1000" : "20000"}},
+                                        {.ignored_signal = test.ignored, .output_closed = test.output_closed});
         std::vector<pid_t> engines;
         ASSERT_TRUE(eventually(
             [&] {
                 engines = child_processes(probe);
-                return !engines.empty() && (std::string(test.mode) == "late" ||
-                                            read_file(input).find("\ngo ") != std::string::npos);
+                return !engines.empty() && (starting || read_file(input).find("\ngo ") != std::string::npos);
             },
             std::chrono::seconds(20)))
             << row;
+        if (test.ignored != 0) {
+            ::kill(-probe, test.ignored);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_TRUE(process_group_running(probe)) << row;
+        }
         const auto took = signal_until_ended(probe, test.signal, test.to_group, std::chrono::seconds(5));
         int status = 0;
         ::waitpid(probe, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + test.signal) << row << " status " << status;
-        EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
+        const int expected = 128 + (test.signal != 0 ? test.signal : SIGPIPE);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected) << row << " status " << status;
+        // Without a signal, from the engine's start: its late second, the
+        // handshake and the flood that fills the output come first.
+        EXPECT_LT(took, scaled(std::chrono::milliseconds(test.signal != 0 ? 3500 : 5500))) << row;
+        EXPECT_FALSE(group_left_running(engines.front())) << row;
+        if (test.output_closed) {
+            continue;
+        }
         const std::string printed = read_file(output);
         EXPECT_NE(printed.find("interrupted by signal " + std::to_string(test.signal) + "\nunload took "),
                   std::string::npos)
             << row << "\n"
             << printed;
         EXPECT_TRUE(printed.ends_with(" ms\nprobe interrupted\n")) << row << "\n" << printed;
-        EXPECT_FALSE(group_left_running(engines.front())) << row;
+    }
+}
+
+// Engines that give no move: one that reports once and then says nothing,
+// and one that talks without end. Each is given up on after the probe's
+// wait, in the probe's words, and ended with the probe, before any later
+// position is asked. A UCI engine first heard after the wait for its first
+// answer is driven as UCI, which the probe prints, not the code of an
+// undecided protocol.
+TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsTheDriversOne)
+{
+    const struct {
+        const char* mode;
+        const char* start_ms;
+        const char* verdict;
+        int status;
+    } cases[] = {{"hold", "0", "no move within 15 s\nunload took ", 1},
+                 {"flood,hold", "0", "no move within 15 s\nunload took ", 1},
+                 {"late,legal", "17000", "protocol 1 (UCI)\nid name FakeEngine 1.0\n", 0}};
+    const std::string dir = make_temp_dir("engine-probe-answers");
+    // All at once: each waits out a wait of the program's.
+    std::vector<std::pair<pid_t, std::vector<pid_t>>> probes;
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const std::string output = dir + "/out" + std::to_string(row);
+        const pid_t probe = start_probe(output, {{"TORVANE_FAKE_MODE", cases[row].mode},
+                                                 {"TORVANE_FAKE_START_MS", cases[row].start_ms}});
+        std::vector<pid_t> engines;
+        EXPECT_TRUE(eventually([&] { return !(engines = child_processes(probe)).empty(); }, std::chrono::seconds(20)))
+            << cases[row].mode;
+        probes.emplace_back(probe, engines);
+    }
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const auto& [probe, engines] = probes[row];
+        const std::string mode = cases[row].mode;
+        // The probe's own waits (the handshake's, the answer's) with a slack.
+        signal_until_ended(probe, 0, false, std::chrono::seconds(45));
+        int status = 0;
+        ::waitpid(probe, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == cases[row].status) << mode << " status " << status;
+        const std::string output = dir + "/out" + std::to_string(row);
+        const std::string printed = read_file(output) + read_file(output + ".err");
+        EXPECT_NE(printed.find(cases[row].verdict), std::string::npos) << mode << "\n" << printed;
+        EXPECT_EQ(printed.find("::"), std::string::npos) << mode << "\n" << printed;
+        EXPECT_EQ(printed.find("protocol 0"), std::string::npos) << mode << "\n" << printed;
+        if (cases[row].status != 0) {
+            EXPECT_EQ(printed.find("\nposition ", printed.find("\nposition ") + 1), std::string::npos) << mode;
+        }
+        for (const pid_t engine : engines) {
+            EXPECT_FALSE(group_left_running(engine)) << mode;
+        }
+    }
+}
+
+// An engine that does not start is reported with why, in the words the
+// window uses; under autodetection, which starts a failing engine twice,
+// what it wrote on its standard error is passed on once.
+TEST(EngineProbe, AFailedLoadSaysWhy)
+{
+    const std::string dir = make_temp_dir("engine-probe-loads");
+    const std::string failing = dir + "/failing.sh";
+    std::ofstream(failing) << "#!/bin/sh\necho 'cannot open nets/big.nnue' >&2\nexit 3\n";
+    ::chmod(failing.c_str(), 0700);
+    const struct {
+        std::string engine;
+        const char* protocol;
+        std::string said;
+    } cases[] = {
+        {dir + "/missing", "uci", "loading " + dir + "/missing failed: there is no such file\n"},
+        {dir, "uci", "loading " + dir + " failed: it is a folder\n"},
+        {failing, "autodetect", "loading " + failing + " failed: it ended with status 3 after "},
+    };
+    for (const auto& test : cases) {
+        const std::string output = dir + "/out";
+        const pid_t probe = start_probe(output, {}, {.engine = test.engine, .protocol = test.protocol});
+        signal_until_ended(probe, 0, false, std::chrono::seconds(20));
+        int status = 0;
+        ::waitpid(probe, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << test.engine << " status " << status;
+        const std::string printed = read_file(output);
+        EXPECT_NE(printed.find(test.said), std::string::npos) << printed;
+        const std::string errors = read_file(output + ".err");
+        EXPECT_EQ(errors.find("::"), std::string::npos) << errors;
+        if (test.engine == failing) {
+            EXPECT_NE(printed.find("its error output ends \"cannot open nets/big.nnue\""), std::string::npos)
+                << printed;
+            EXPECT_EQ(errors, "cannot open nets/big.nnue\n");
+        }
     }
 }
 

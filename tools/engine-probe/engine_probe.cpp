@@ -1,15 +1,21 @@
 // engine-probe PATH [autodetect|uci|xboard_v1|xboard_v2]
 //
-// Loads the engine into slot 1 exactly as the program does, prints the
-// detected protocol code, the engine's name, author and options, asks for a
-// move from the start position and from two later positions at a short
-// fixed move time, printing every line that reaches the manager's queue and
-// checking each best move with the rules core. An engine first heard after
-// the wait for its first answer is taken as what it then says it is, and its
-// identity is printed again. An engine that crashes ends the probe at once.
-// Prints how long the unload took. Exits 0 only when all of this worked.
+// Loads the engine into slot 1 exactly as the program does (one that does
+// not start is reported with why, as the window says it), prints the code
+// and name of the protocol it is driven by, the engine's name, author and
+// options, asks for a move from the start position and from two later
+// positions at a short fixed move time, printing every line that reaches the
+// manager's queue and checking each best move with the rules core. An engine
+// first heard after the wait for its first answer is taken as what it then
+// says it is, and its identity is printed again. An engine that crashes, or
+// gives no move within 15 s of a search whatever it prints meanwhile, ends
+// the probe at once. Prints how long the unload took. Exits 0 only when all
+// of this worked, 1 otherwise.
 // SIGINT (Ctrl+C), SIGTERM and SIGHUP end the probe at once as a crash does,
-// the engine unloaded, with the exit status 128 and the signal's number.
+// the engine unloaded, with the exit status 128 and the signal's number; one
+// that was ignored when the probe started stays ignored. So does a closed
+// standard output (the reader of a pipe gone, which SIGPIPE tells), with
+// 141, unless a quit signal came first.
 #include "tools/engine-probe/probe_session.h"
 
 #include <exception>
@@ -59,7 +65,7 @@ int probe(const std::string& path, int protocol)
     for (const ChessPosition& position : test_positions()) {
         std::cout << "position " << position.fen() << "\n";
         all_legal = session.check_move(position, movetime_ms) && all_legal;
-        if (session.crashed() || session.interrupted()) {
+        if (session.over()) {
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "tools/engine-probe/probe_session.h"
 
 #include "engines/legal_move.h"
+#include "engines/load_failure_text.h"
 #include "engines/protocol_detection.h"
 
 #include <algorithm>
@@ -9,8 +10,9 @@
 
 namespace {
 
-// How long an engine may take beyond its move time before it counts as lost.
-constexpr std::chrono::seconds answer_grace{15};
+// How long an engine may take to answer a search, whatever it prints
+// meanwhile, before the probe gives up on it; far beyond the move time.
+constexpr std::chrono::seconds answer_wait{15};
 // How often a wait for the engine's answer looks whether it has crashed, a
 // quit signal has come or the engine has turned out to be another than its
 // handshake found.
@@ -42,7 +44,8 @@ int protocol_from_name(const std::string& name)
 }
 
 ProbeSession::ProbeSession(std::ostream& out, const QuitSignals& signals)
-    : m_out(out), m_signals(signals), m_token(0), m_crash_reported(false), m_interruption_reported(false)
+    : m_out(out), m_signals(signals), m_token(0), m_crash_reported(false), m_interruption_reported(false),
+      m_unanswered(false)
 {
     std::random_device random;
     while (m_token == BaseEngine::no_token) {
@@ -59,7 +62,7 @@ bool ProbeSession::load(const std::string& path, int protocol)
         return false;
     }
     if (!m_engine.engine_running()) {
-        m_out << "engine does not run: " << path << "\n";
+        m_out << load_failure_text(path, m_engine.load_failure()) << "\n";
         return false;
     }
     m_engine.new_game();
@@ -93,7 +96,15 @@ bool ProbeSession::interrupted()
 void ProbeSession::report_identity()
 {
     EngineVariables ev = m_engine.copy_enginevariables();
-    m_out << "protocol " << ev.get_protocol() << "\n";
+    // The driver's protocol: what the handshake found may be none (a late
+    // engine, a protocol chosen) or have changed since.
+    if (m_engine.is_uci()) {
+        m_out << "protocol " << protocol_uci << " (UCI)\n";
+    } else if (ev.get_protocol() == protocol_xboard_v1) {
+        m_out << "protocol " << protocol_xboard_v1 << " (xboard version 1)\n";
+    } else {
+        m_out << "protocol " << protocol_xboard_v2 << " (xboard version 2)\n";
+    }
     m_out << "id name " << ev.get_idname() << "\n";
     m_out << "id author " << ev.get_author() << "\n";
     for (const auto& [name, option] : ev.get_options()) {
@@ -102,12 +113,15 @@ void ProbeSession::report_identity()
     }
 }
 
-std::optional<std::string> ProbeSession::next_line(std::chrono::milliseconds timeout)
+std::optional<std::string> ProbeSession::next_line(std::chrono::steady_clock::time_point deadline)
 {
     const std::string own = "1 " + std::to_string(m_token) + " ";
-    auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(m_mutex);
     for (;;) {
+        // An engine that talks without end is given up on all the same.
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
         while (m_queue.empty()) {
             if (std::chrono::steady_clock::now() >= deadline) {
                 return std::nullopt;
@@ -144,12 +158,13 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
     m_engine.set_white(position.board().side_to_move() == 1);
     m_engine.set_position(position);
     m_engine.go();
-    auto timeout = std::chrono::milliseconds(movetime_ms) + answer_grace;
+    const auto deadline = std::chrono::steady_clock::now() + answer_wait;
     for (;;) {
-        std::optional<std::string> line = next_line(timeout);
+        std::optional<std::string> line = next_line(deadline);
         if (!line) {
             if (!crashed() && !interrupted()) {
-                m_out << "no best move within " << timeout.count() << " ms\n";
+                m_out << "no move within " << answer_wait.count() << " s\n";
+                m_unanswered = true;
             }
             return false;
         }
@@ -170,6 +185,11 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
         m_out << "legal best move " << move << "\n";
         return true;
     }
+}
+
+bool ProbeSession::over()
+{
+    return m_unanswered || crashed() || interrupted();
 }
 
 void ProbeSession::unload()

@@ -22,29 +22,34 @@ public:
     // signals notes cuts the start and every wait for an answer short.
     ProbeSession(std::ostream& out, const QuitSignals& signals);
 
-    // Loads the engine; false (with a message) when it does not run or its
-    // start was cut short.
+    // Loads the engine; false when it does not run (with why, in the
+    // words the window uses) or its start was cut short.
     bool load(const std::string& path, int protocol);
-    // Prints the protocol code, the engine's name, author and options.
+    // Prints the code and name of the protocol the engine is driven by, its
+    // name, author and options.
     void report_identity();
     // Asks for a move in the position at a fixed move time and checks that
     // the answer is a legal move there; false otherwise, also when the
-    // engine crashed (then crashed() tells so).
+    // engine crashed, did not move within the probe's wait (it says so) or
+    // a quit signal came: then over() tells so.
     bool check_move(const ChessPosition& position, std::uint32_t movetime_ms);
     // Whether the engine has crashed; the first time it is seen, says so.
     bool crashed();
     // Whether a quit signal has come; the first time it is seen, says so.
     bool interrupted();
+    // Whether the engine may be asked nothing more: it crashed or left a
+    // search unanswered, or a quit signal came.
+    bool over();
     // Unloads the engine and prints how long that took.
     void unload();
 
 private:
     // The next forwarded line of this engine's session without its slot and
-    // token, or nothing on timeout, once the engine has crashed or a quit
-    // signal has come. An engine that names itself late (a UCI engine first
+    // token, or nothing at the deadline, once the engine has crashed or a
+    // quit signal has come. An engine that names itself late (a UCI engine first
     // heard after the handshake's wait) is taken as what it is meanwhile,
     // and its identity printed again.
-    std::optional<std::string> next_line(std::chrono::milliseconds timeout);
+    std::optional<std::string> next_line(std::chrono::steady_clock::time_point deadline);
 
     std::ostream& m_out;
     const QuitSignals& m_signals;
@@ -55,6 +60,7 @@ private:
     std::uint64_t m_token;
     bool m_crash_reported;
     bool m_interruption_reported;
+    bool m_unanswered;
 };
 
 // Protocol codes by their engines.cfg names; -1 for an unknown name.
