@@ -167,7 +167,7 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
         int status;
     } cases[] = {{"hold", "0", "no move within 15 s\nunload took ", 1},
                  {"flood,hold", "0", "no move within 15 s\nunload took ", 1},
-                 {"late,legal", "17000", "protocol 1 (UCI)\nid name FakeEngine 1.0\n", 0}};
+                 {"late,legal", "17000", "protocol 1\nid name FakeEngine 1.0\n", 0}};
     const std::string dir = make_temp_dir("engine-probe-answers");
     // All at once: each waits out a wait of the program's.
     std::vector<std::pair<pid_t, std::vector<pid_t>>> probes;

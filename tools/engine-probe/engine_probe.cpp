@@ -2,7 +2,7 @@
 //
 // Loads the engine into slot 1 exactly as the program does (one that does
 // not start is reported with why, as the window says it), prints the code
-// and name of the protocol it is driven by, the engine's name, author and
+// of the protocol it is driven by, the engine's name, author and
 // options, asks for a move from the start position and from two later
 // positions at a short fixed move time, printing every line that reaches the
 // manager's queue and checking each best move with the rules core. An engine

@@ -98,13 +98,13 @@ void ProbeSession::report_identity()
     EngineVariables ev = m_engine.copy_enginevariables();
     // The driver's protocol: what the handshake found may be none (a late
     // engine, a protocol chosen) or have changed since.
+    int driven = protocol_xboard_v2;
     if (m_engine.is_uci()) {
-        m_out << "protocol " << protocol_uci << " (UCI)\n";
+        driven = protocol_uci;
     } else if (ev.get_protocol() == protocol_xboard_v1) {
-        m_out << "protocol " << protocol_xboard_v1 << " (xboard version 1)\n";
-    } else {
-        m_out << "protocol " << protocol_xboard_v2 << " (xboard version 2)\n";
+        driven = protocol_xboard_v1;
     }
+    m_out << "protocol " << driven << "\n";
     m_out << "id name " << ev.get_idname() << "\n";
     m_out << "id author " << ev.get_author() << "\n";
     for (const auto& [name, option] : ev.get_options()) {

@@ -25,8 +25,8 @@ public:
     // Loads the engine; false when it does not run (with why, in the
     // words the window uses) or its start was cut short.
     bool load(const std::string& path, int protocol);
-    // Prints the code and name of the protocol the engine is driven by, its
-    // name, author and options.
+    // Prints the code of the protocol the engine is driven by (1 UCI, 2
+    // xboard version 1, 3 xboard version 2), its name, author and options.
     void report_identity();
     // Asks for a move in the position at a fixed move time and checks that
     // the answer is a legal move there; false otherwise, also when the
