@@ -1,6 +1,7 @@
 // The probe tool stopped as a user stops it: started in a process group of
 // its own, as a shell starts a job, and sent Ctrl+C (SIGINT to that group),
 // SIGTERM or SIGHUP.
+#include "engines/first_answer_wait.h"
 #include "tests/engines/engine_receiver.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
@@ -88,7 +89,12 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         int status = 0;
         ::waitpid(probe, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + test.signal) << row << " status " << status;
-        EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
+        // A probe that waited out the starting engine's first answer would
+        // take that wait: the bound stays below it however slow the build.
+        EXPECT_LT(took, std::string(test.mode) == "late"
+                            ? scaled_below(std::chrono::milliseconds(3500), FirstAnswerWait::first_answer_wait)
+                            : scaled(std::chrono::milliseconds(3500)))
+            << row;
         const std::string printed = read_file(output);
         EXPECT_NE(printed.find("interrupted by signal " + std::to_string(test.signal) + "\nunload took "),
                   std::string::npos)
