@@ -163,16 +163,23 @@ void WindowTest::answer_file_chooser(const std::string& path)
         // system, and on a busy machine may still be reading the folder:
         // then it drops the OK and stays open, for a user as well, who
         // presses it again. An OK that went through reaches the handlers
-        // connected last.
+        // connected last; one that asks first whether to replace the file
+        // is answered by the user's answer, which may keep it open.
         bool accepted = false;
+        bool asked = false;
         sigc::connection accepting = dialog.signal_response().connect(
             [&accepted](int response) { accepted = response == Gtk::RESPONSE_OK; }, true);
-        for (std::chrono::seconds wait = 1s; !accepted && wait <= 8s; wait *= 2) {
+        sigc::connection asking = chooser.signal_confirm_overwrite().connect([&asked] {
+            asked = true;
+            return Gtk::FILE_CHOOSER_CONFIRMATION_CONFIRM;
+        });
+        for (std::chrono::seconds wait = 1s; !accepted && !asked && wait <= 8s; wait *= 2) {
             dialog.response(Gtk::RESPONSE_OK);
-            widget_test::run_until([&accepted] { return accepted; }, wait);
+            widget_test::run_until([&accepted, &asked] { return accepted || asked; }, wait);
         }
         accepting.disconnect();
-        EXPECT_TRUE(accepted) << "the file chooser did not take OK for " << path;
+        asking.disconnect();
+        EXPECT_TRUE(accepted || asked) << "the file chooser did not take OK for " << path;
     });
 }
 
