@@ -635,5 +635,12 @@ std::optional<std::chrono::milliseconds> Engio::processor_time() const
     if (!m_unreaped) {
         return std::nullopt;
     }
-    return group_processor_time(m_pid);
+    const std::optional<std::chrono::milliseconds> used = group_processor_time(m_pid);
+    // Read before the check: an engine still ours afterwards (not reaped by
+    // something else, a zombie at most) kept its group's number meanwhile.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD) {
+        return std::nullopt;
+    }
+    return used;
 }

@@ -13,7 +13,7 @@ void SearchWatch::resume(Clock::time_point now)
     m_last_heard = now;
     m_last_worked = now;
     m_probe.reset();
-    m_reading.reset();
+    m_readings.clear();
     m_first_reading.reset();
 }
 
@@ -22,7 +22,7 @@ void SearchWatch::end()
     m_owed = false;
     m_reported = false;
     m_probe.reset();
-    m_reading.reset();
+    m_readings.clear();
     m_first_reading.reset();
 }
 
@@ -64,18 +64,27 @@ void SearchWatch::probed(Clock::time_point now) { m_probe = now; }
 void SearchWatch::read_processor_time(Clock::time_point now, std::chrono::milliseconds grace,
                                       const ProcessorTime& processor_time)
 {
-    if (!processor_time || (m_reading && now - m_reading->at < grace / readings_per_grace)) {
+    const auto interval = grace / readings_per_grace;
+    if (!processor_time || (!m_readings.empty() && now - m_readings.back().at < interval)) {
         return;
     }
     const std::optional<std::chrono::milliseconds> used = processor_time();
     if (!used) {
         return;
     }
-    if (m_reading && *used - m_reading->used > std::chrono::milliseconds(0) &&
-        (*used - m_reading->used) * working_share_of_a_core >= now - m_reading->at) {
-        m_last_worked = now;
+    const auto span = interval * readings_per_judgement;
+    while (m_readings.size() > 1 && now - m_readings[1].at >= span) {
+        m_readings.pop_front();
     }
-    m_reading = Reading{now, *used};
+    // The group's time shrinks when one of its processes ends: no work is
+    // read from that span.
+    if (!m_readings.empty() && now - m_readings.front().at >= span) {
+        const Reading& start = m_readings.front();
+        if (*used > start.used && (*used - start.used) * working_share_of_a_core >= now - start.at) {
+            m_last_worked = now;
+        }
+    }
+    m_readings.push_back(Reading{now, *used});
     if (!m_first_reading) {
         m_first_reading = now;
     }

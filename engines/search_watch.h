@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -16,11 +17,16 @@ public:
     // when it cannot be read.
     using ProcessorTime = std::function<std::optional<std::chrono::milliseconds>()>;
 
-    // A search that uses less of a core than this share (of the time between
-    // two readings) is not working: a waiting engine uses next to nothing.
+    // A search that uses less of a core than this share (of the time the
+    // readings judged span) is not working: a waiting engine uses next to nothing.
     static constexpr int working_share_of_a_core = 20;
     // How many readings of the processor time are taken within a grace.
     static constexpr int readings_per_grace = 20;
+    // How many intervals between readings one judgement spans at least: the
+    // time read is counted in ticks of the system and a process's use comes
+    // in bursts, so that a single interval may show a share far from the
+    // engine's own; over a quarter of the grace they even out.
+    static constexpr int readings_per_judgement = 5;
 
     // What the owner is to do now.
     enum class Step {
@@ -44,8 +50,11 @@ public:
     // (analysis or the move), which a sign of life alone does not.
     void heard(Clock::time_point now, bool report);
     // The step at this moment. While a search is owed, the processor time is
-    // read readings_per_grace times a grace at most: an engine whose
-    // processes worked within the grace is searching, however silent. With
+    // read readings_per_grace times a grace at most (a reading that cannot be
+    // taken shows no work): an engine whose processes worked within the grace
+    // is searching, however silent. Work is judged at a reading from the
+    // share of a core used since the latest reading at least
+    // readings_per_judgement intervals older, once there is one. With
     // can_probe false (the protocol offers no probe that a searching engine
     // answers) an engine whose search reported is given up only when it has
     // been silent for the grace and the readings show it idle all the while.
@@ -55,8 +64,8 @@ public:
     void probed(Clock::time_point now);
 
 private:
-    // Takes a reading of the processor time; a share of a core since the
-    // last reading counts as work at this moment.
+    // Takes a reading of the processor time; a share of a core over the
+    // span judged counts as work at this moment.
     void read_processor_time(Clock::time_point now, std::chrono::milliseconds grace,
                              const ProcessorTime& processor_time);
 
@@ -71,6 +80,7 @@ private:
     Clock::time_point m_last_heard;
     Clock::time_point m_last_worked;
     std::optional<Clock::time_point> m_probe;
-    std::optional<Reading> m_reading;
+    // The readings of the span judged, the one that starts it first.
+    std::deque<Reading> m_readings;
     std::optional<Clock::time_point> m_first_reading;
 };

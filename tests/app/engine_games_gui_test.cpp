@@ -117,6 +117,7 @@ TEST_F(EngineGameTest, AGameAgainstStockfishPlayedByDragging)
 // game goes on with its answers legal in the window's position.
 TEST_F(EngineGameTest, CastlingInChess960ModeKeepsTheGameGoing)
 {
+    activate("Debug");
     load_stockfish();
     send("setoption name UCI_Chess960 value true");
     probe->set_position_from_line("r3kq1r/pp1bn3/2pbn3/3ppppp/4P3/1PP2PPN/PBBPQN1P/R3K2R w HAha - 0 11");
@@ -126,10 +127,14 @@ TEST_F(EngineGameTest, CastlingInChess960ModeKeepsTheGameGoing)
     // Rh1-f1 draws Stockfish's long castling at depth 3; then the user's
     // own, then any move.
     for (const std::pair<int, int>& step : {std::pair{7, 5}, std::pair{4, 2}, std::pair{-1, -1}}) {
+        // The window has taken what the manager answered to the last change.
+        ASSERT_TRUE(run_until([this] { return probe->in_step() && probe->waiting() == 0; }));
         const auto [from, to] = step.first < 0 ? some_move(probe->fen()) : step;
         const int before = probe->plies();
         drag(from, to);
-        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 2 || probe->game().get_result() != "*"; }, 20s));
+        ASSERT_TRUE(run_until([&] { return probe->plies() == before + 2 || probe->game().get_result() != "*"; }, 20s))
+            << (probe->plies() == before ? "the drag " : "stockfish's answer to the drag ") << from << "-" << to
+            << " did not reach the board " << probe->fen() << "\n" << log();
         ASSERT_EQ(probe->game().get_result(), "*");
     }
     ChessGame game = probe->game();

@@ -5,6 +5,7 @@
 #include "engines/engio.h"
 #include "tests/gui/dialog_test_support.h"
 #include "tests/gui/widget_test_support.h"
+#include "tests/support/machine_load.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
 #include "tests/support/start_position.h"
@@ -389,12 +390,17 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
     ASSERT_TRUE(run_until([this] { return !window->get_visible(); }, 5s));
     probe.reset();
     window.reset();
-    // The engine's quit timeout and a slack below a second one; a quit that
-    // waited out the late engine's first answer would take far longer.
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              Engio::quit_timeout + torvane_test::scaled_below(1500ms, Engio::quit_timeout));
+    const auto took = std::chrono::steady_clock::now() - start;
     for (pid_t engine : engines)
         EXPECT_FALSE(torvane_test::process_group_running(engine)) << engine;
+    // The engine's quit timeout and a slack below a second one; a quit that
+    // waited out the late engine's first answer would take far longer.
+    const auto bound = Engio::quit_timeout + torvane_test::scaled_below(1500ms, Engio::quit_timeout);
+    if (took >= bound)
+        if (const auto busy = torvane_test::too_busy_to_judge())
+            GTEST_SKIP() << *busy << ": the window took "
+                         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms to go";
+    EXPECT_LT(took, bound);
 }
 
 INSTANTIATE_TEST_SUITE_P(

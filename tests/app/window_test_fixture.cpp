@@ -159,7 +159,27 @@ void WindowTest::answer_file_chooser(const std::string& path)
         // earlier, it holds no file, ignores the OK and stays open.
         EXPECT_TRUE(widget_test::run_until([&chooser, &path] { return chooser.get_filename() == path; }))
             << "the file chooser did not take " << path << " but has \"" << chooser.get_filename() << "\"";
-        dialog.response(Gtk::RESPONSE_OK);
+        // It takes the OK only once it has looked the name up in the file
+        // system, and on a busy machine may still be reading the folder:
+        // then it drops the OK and stays open, for a user as well, who
+        // presses it again. An OK that went through reaches the handlers
+        // connected last; one that asks first whether to replace the file
+        // is answered by the user's answer, which may keep it open.
+        bool accepted = false;
+        bool asked = false;
+        sigc::connection accepting = dialog.signal_response().connect(
+            [&accepted](int response) { accepted = response == Gtk::RESPONSE_OK; }, true);
+        sigc::connection asking = chooser.signal_confirm_overwrite().connect([&asked] {
+            asked = true;
+            return Gtk::FILE_CHOOSER_CONFIRMATION_CONFIRM;
+        });
+        for (std::chrono::seconds wait = 1s; !accepted && !asked && wait <= 8s; wait *= 2) {
+            dialog.response(Gtk::RESPONSE_OK);
+            widget_test::run_until([&accepted, &asked] { return accepted || asked; }, wait);
+        }
+        accepting.disconnect();
+        asking.disconnect();
+        EXPECT_TRUE(accepted || asked) << "the file chooser did not take OK for " << path;
     });
 }
 

@@ -1,6 +1,7 @@
 // The probe tool stopped as a user stops it: started in a process group of
 // its own, as a shell starts a job, and sent Ctrl+C (SIGINT to that group),
 // SIGTERM or SIGHUP.
+#include "engines/first_answer_wait.h"
 #include "tests/engines/engine_receiver.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
@@ -137,8 +138,16 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         const int expected = 128 + (test.signal != 0 ? test.signal : SIGPIPE);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected) << row << " status " << status;
         // Without a signal, from the engine's start: its late second, the
-        // handshake and the flood that fills the output come first.
-        EXPECT_LT(took, scaled(std::chrono::milliseconds(test.signal != 0 ? 3500 : 5500))) << row;
+        // handshake and the flood that fills the output come first. A probe
+        // that waited out a starting engine's first answer would take that
+        // wait: that bound stays below it however slow the build.
+        if (test.signal == 0) {
+            EXPECT_LT(took, scaled(std::chrono::milliseconds(5500))) << row;
+        } else if (starting) {
+            EXPECT_LT(took, scaled_below(std::chrono::milliseconds(3500), FirstAnswerWait::first_answer_wait)) << row;
+        } else {
+            EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
+        }
         EXPECT_FALSE(group_left_running(engines.front())) << row;
         if (test.output_closed) {
             continue;

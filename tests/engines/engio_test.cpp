@@ -443,8 +443,9 @@ TEST_F(EngioTest, HelperProcessHoldingTheOutputDoesNotHangQuit)
 }
 
 // Once something else has reaped the engine, its group's number may be
-// handed to another program: quit signals no group then. The helper left in
-// the engine's group shows it, as it outlives quit.
+// handed to another program: its processor time is not read, and quit
+// signals no group then. The helper left in the engine's group shows it, as
+// it outlives quit.
 TEST_F(EngioTest, NoGroupIsSignalledOnceTheEngineWasReapedElsewhere)
 {
     setenv("TORVANE_FAKE_MODE", "fork_helper", 1);
@@ -456,9 +457,9 @@ TEST_F(EngioTest, NoGroupIsSignalledOnceTheEngineWasReapedElsewhere)
     int status = 0;
     ASSERT_EQ(waitpid(engine, &status, 0), engine);
     ASSERT_TRUE(torvane_test::process_group_running(engine)) << "the helper ended with the engine";
+    EXPECT_FALSE(m_engio.processor_time()) << "the processor time of a reaped engine's group was read";
     m_engio.quit();
     EXPECT_TRUE(torvane_test::process_group_running(engine)) << "quit signalled the group of a reaped engine";
-    EXPECT_FALSE(m_engio.processor_time());
     EXPECT_TRUE(eventually([engine] { return !torvane_test::process_group_running(engine); }, 5s));
 }
 

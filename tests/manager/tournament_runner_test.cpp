@@ -2,6 +2,7 @@
 // comments of each game, the engines kept or replaced between games, games
 // ended by engine faults, files that cannot be read or written, and a run
 // resumed after a result that could not be saved.
+#include "engines/first_answer_wait.h"
 #include "game/chess_game.h"
 #include "tests/engines/engine_receiver.h"
 #include "tests/manager/console_fixtures.h"
@@ -684,7 +685,12 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
         const auto took = signal_until_ended(runner, test.signal, test.to_group, std::chrono::seconds(5));
         const RunnerDir::Run stopped = dir.finish(runner);
         EXPECT_EQ(stopped.status, 128 + test.signal) << row << stopped.errors;
-        EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
+        // A run that waited out the starting engine's first answer would
+        // take that wait: the bound stays below it however slow the build.
+        EXPECT_LT(took, test.black_starting
+                            ? scaled_below(std::chrono::milliseconds(3500), FirstAnswerWait::first_answer_wait)
+                            : scaled(std::chrono::milliseconds(3500)))
+            << row;
         EXPECT_TRUE(stopped.lines.empty()) << row;
         EXPECT_EQ(engines.size(), 2u) << row;
         for (const pid_t engine : engines) {

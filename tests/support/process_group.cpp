@@ -29,8 +29,7 @@ std::vector<pid_t> child_processes(pid_t parent)
     return found;
 }
 
-std::chrono::steady_clock::duration signal_until_ended(pid_t leader, int signal, bool to_group,
-                                                       std::chrono::milliseconds bound)
+std::chrono::steady_clock::duration signal_until_ended(pid_t leader, int signal, bool to_group, Bound bound)
 {
     const auto start = std::chrono::steady_clock::now();
     ::kill(to_group ? -leader : leader, signal);

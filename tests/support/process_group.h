@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/test_time.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -17,8 +19,7 @@ std::vector<pid_t> child_processes(pid_t parent);
 // ended or the bound (given for a plain build, scaled here) has passed, when
 // the group is killed. Returns how long it took to end by itself, or the
 // whole wait.
-std::chrono::steady_clock::duration signal_until_ended(pid_t leader, int signal, bool to_group,
-                                                       std::chrono::milliseconds bound);
+std::chrono::steady_clock::duration signal_until_ended(pid_t leader, int signal, bool to_group, Bound bound);
 // Whether a process of the group still runs; such a group is killed, so that
 // a failing test leaves nothing behind.
 bool group_left_running(pid_t group);

@@ -330,9 +330,20 @@ std::string fields(const Tournament& t)
     return text;
 }
 
+// The settings that a file may leave out, as their readers see them.
+std::string optional_settings(const Tournament& t)
+{
+    return t.get_site() + "|" + t.get_level() + "|" + std::to_string(t.get_iterations()) + "|" +
+           std::to_string(t.get_parallelgames()) + "|" + t.get_openingbook() + "|" +
+           std::to_string(t.get_nbr_openings()) + "|" + std::to_string(t.get_bothcolors()) +
+           std::to_string(t.get_randomorder()) + std::to_string(t.get_ignoretimeloss()) + "|" +
+           (t.get_pgn_size() ? std::to_string(*t.get_pgn_size()) : "none");
+}
+
 // Loaded after another tournament, a file gives what a new tournament
 // loading it gives: nothing of the earlier one stays, whatever the file
-// leaves out (here every line it may).
+// leaves out (here every line it may), and what it leaves out is what a
+// tournament made new has.
 TEST_F(TrnFile, EachLoadStartsAfresh)
 {
     TempWorkingDir::write_file("suite.epd", "4k3/8/8/8/8/8/8/4K3 w - -\n");
@@ -346,10 +357,13 @@ TEST_F(TrnFile, EachLoadStartsAfresh)
                                          "game 2 2 2 - 1 *\n");
     Tournament fresh;
     fresh.load("B");
+    const Tournament made;
     m_tournament.load("A");
     ASSERT_NE(fields(m_tournament), fields(fresh));
+    ASSERT_NE(optional_settings(m_tournament), optional_settings(made));
     ASSERT_NO_THROW(m_tournament.load("B"));
     EXPECT_EQ(fields(m_tournament), fields(fresh));
+    EXPECT_EQ(optional_settings(m_tournament), optional_settings(made));
 }
 
 // Blanks and tabs at either end are no part of a tournament's name: a name
