@@ -2,7 +2,6 @@
 // record begun, and the finished game put on record.
 #include "manager/tournament_manager.h"
 
-#include "engines/system_reason.h"
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/unsaved_tournament_text.h"
@@ -83,8 +82,8 @@ void TournamentManager::finish_game(const std::string& result)
     const std::string line = result.empty() ? game_result() : result;
     try {
         if (!m_record.finish(m_tournament, line)) {
-            std::cerr << "TournamentManager::finish_game()   appending the game to " << m_tournament.get_event()
-                      << ".pgn failed: " << system_reason(m_record.append_error()) << std::endl;
+            std::cerr << "TournamentManager: " << unappended_game_text(m_tournament, m_record.append_error())
+                      << std::endl;
             stop_run();
             return;
         }

@@ -34,7 +34,7 @@ public:
     int start(const std::string& name);
     Run finish(int pid);
 
-    // A file of the directory, read whole; "" when missing.
+    // A file of the directory, read whole; "" when missing or no regular file.
     std::string read(const std::string& name) const;
 
 private:
