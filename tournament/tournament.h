@@ -167,10 +167,10 @@ public:
     // field starts afresh, as in a new tournament, and then reset: what the
     // file does not name has the value a new tournament has, whatever an
     // earlier load read. Throws std::logic_error: "<path> doesn't exist!"
-    // when the file can't be opened or is a folder; otherwise a
-    // TournamentLoadError saying in words what is wrong with the file: a
-    // name that saved_name refuses, something else than a regular file (a
-    // named pipe is never waited on), a NUL byte, a line that cannot be read
+    // when the file can't be opened; otherwise a TournamentLoadError saying
+    // in words what is wrong with the file: a name that saved_name refuses,
+    // something else than a regular file (a folder; a named pipe, which is
+    // never waited on), a NUL byte, a line that cannot be read
     // (a malformed number or game line, a refused time control, an event
     // line that breaks the event name rule, a game naming a participant not
     // in the list), a file without its event, type or participants, a file

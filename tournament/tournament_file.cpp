@@ -101,8 +101,7 @@ struct FileText {
 };
 
 // The text of the regular file at path. The file is opened without waiting,
-// so that a named pipe in its place is refused, not waited on; a folder
-// counts as missing.
+// so that a named pipe in its place is refused, not waited on.
 FileText regular_file_text(const std::string& path)
 {
     FileText file;
@@ -111,7 +110,7 @@ FileText regular_file_text(const std::string& path)
         return file;
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (::fstat(descriptor, &status) != 0) {
         ::close(descriptor);
         return file;
     }
