@@ -50,7 +50,8 @@ TEST(SavedTournaments, ResultsAtStakeCountsPlayedGames)
     EXPECT_EQ(results_at_stake("cup"), "\"cup.trn\" holds the results of 2 games.");
     // Files that cannot be read: why, in words.
     torvane_test::TempWorkingDir::write_file("tournaments/bad.trn", "iterations many\n");
-    EXPECT_EQ(results_at_stake("bad"), "\"bad.trn\" exists but cannot be read: line 1 cannot be read: iterations many.");
+    EXPECT_EQ(results_at_stake("bad"),
+              "\"bad.trn\" exists but cannot be read: line 1 cannot be read: iterations many.");
     torvane_test::TempWorkingDir::write_file("tournaments/cut.trn", "version 1.15\nevent cut\nlevel fix");
     EXPECT_EQ(results_at_stake("cut"), "\"cut.trn\" exists but cannot be read: its last line, \"level fix\", has no "
                                        "line end: the file is cut short.");

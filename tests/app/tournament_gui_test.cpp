@@ -601,7 +601,8 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
         {"cut after loading", [this] {
              save_held_tournament("Torn", false);
              load_dialog("Torn", 2);
-             std::filesystem::resize_file("tournaments/Torn.trn", std::filesystem::file_size("tournaments/Torn.trn") - 2);
+             const std::string torn = "tournaments/Torn.trn";
+             std::filesystem::resize_file(torn, std::filesystem::file_size(torn) - 2);
          }, not_started,
          "The tournament \"Torn\" cannot be read: its last line, a game, has no line end: the file is cut short."},
     };
@@ -615,8 +616,11 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
         answer_dialog("Message:", [&](Gtk::Dialog& dialog) {
             told = dynamic_cast<Gtk::MessageDialog&>(dialog).property_text().get_value();
             why = dynamic_cast<Gtk::MessageDialog&>(dialog).property_secondary_text().get_value();
-            save_screenshot(dialog, std::string("tournament_has_no_game_left") +
-                                        (row.told == not_started ? "_" + std::string(row.tournament) : ""));
+            std::string shot = "tournament_has_no_game_left";
+            if (row.told == not_started)
+                shot += "_" + std::string(row.tournament);
+            std::replace(shot.begin(), shot.end(), ' ', '_');
+            save_screenshot(dialog, shot);
             dialog.response(Gtk::RESPONSE_OK);
         });
         const std::size_t starts = sent("start_tournament");

@@ -292,7 +292,9 @@ void cut_after(const RunnerDir& dir, const std::string& name, const std::string&
     std::filesystem::resize_file(dir.path() + "/" + trn, dir.read(trn).find(text) + text.size());
 }
 
-// A tournament that cannot be read, an engine that is not installed, a PGN
+// A tournament that cannot be read (damaged, cut short, a named pipe, or a
+// copy whose event names another tournament's file), a PGN file that is a
+// named pipe, an engine that is not installed, a PGN
 // file that cannot be appended to, and a result that cannot be saved: the
 // run reports, stops and says so in its exit status; a game is never
 // recorded as played without its PGN. A file that cannot be read, or has
