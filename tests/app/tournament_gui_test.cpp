@@ -601,6 +601,11 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
         {"cut after loading", [this] {
              save_held_tournament("Torn", false);
              load_dialog("Torn", 2);
+             // The manager reads the file before the cut: it answers a ping
+             // only after the lines sent before it (the window's own pings
+             // count from 1).
+             send("ping 0");
+             ASSERT_TRUE(run_until([this] { return contains(log(), " manager -----> pong 0"); }));
              const std::string torn = "tournaments/Torn.trn";
              std::filesystem::resize_file(torn, std::filesystem::file_size(torn) - 2);
          }, not_started,
@@ -854,6 +859,7 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     // the file without it.
     std::ofstream("tournaments/header.trn") << "version 1.15\nevent header\nsite  ?\nlevel fixed_depth 1\n"
                                                "type match\niterations 4";
+    std::ofstream("tournaments/level.trn") << "version 1.15\nevent level\nsite  ?\nlevel fix";
     std::filesystem::copy_file("tournaments/Iter.trn", "tournaments/Iter .trn");
     // A copy, whose event line names the tournament it was copied from, and
     // a named pipe, which is not listed.
@@ -871,6 +877,9 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         {"bad", 2, "Tournament not loaded"},
         {"cut", 2, "Tournament not loaded",
          "The tournament \"cut\" cannot be read: its last line, a game, has no line end: the file is cut short."},
+        {"level", 2, "Tournament not loaded",
+         "The tournament \"level\" cannot be read: its last line, \"level fix\", has no line end: the file is cut "
+         "short."},
         {"header", 2, "Tournament not loaded",
          "The tournament \"header\" cannot be read: it has no \"participant\" line, which every tournament has: the "
          "file is cut short or damaged."},
@@ -899,7 +908,7 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
             EXPECT_EQ(why, c.why) << c.name;
         }
         EXPECT_EQ(listed, saved_tournament_names("tournaments/"));
-        EXPECT_EQ(listed.size(), 8u);
+        EXPECT_EQ(listed.size(), 9u);
         EXPECT_EQ(probe->event(), event);
         EXPECT_EQ(probe->tournament().get_event(), kept);
         EXPECT_FALSE(probe->action("StartThinking")->is_sensitive());
@@ -907,7 +916,7 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     EXPECT_TRUE(exists("Iter") && exists("bad") && exists("cut") && exists("Blocked"));
     EXPECT_EQ(count(log(), "load_tournament bad") + count(log(), "load_tournament cut") +
                   count(log(), "load_tournament header") + count(log(), "load_tournament Iter ") +
-                  count(log(), "load_tournament Iter copy"),
+                  count(log(), "load_tournament Iter copy") + count(log(), "load_tournament level"),
               0u);
 }
 
