@@ -294,12 +294,11 @@ void cut_after(const RunnerDir& dir, const std::string& name, const std::string&
 
 // A tournament that cannot be read (damaged, cut short, a named pipe, or a
 // copy whose event names another tournament's file), a PGN file that is a
-// named pipe, an engine that is not installed, a PGN
-// file that cannot be appended to, and a result that cannot be saved: the
-// run reports, stops and says so in its exit status; a game is never
-// recorded as played without its PGN. A file that cannot be read, or has
-// nothing to play, leaves every file as it was: it is not written back, and
-// no file is made under another name.
+// named pipe, an engine that is not installed, a PGN file that cannot be
+// appended to, and a result that cannot be saved: the run reports, stops and
+// says so in its exit status; a game is never recorded as played without its
+// PGN. A file that cannot be read, or has nothing to play, leaves every file
+// as it was: it is not written back, and no file is made under another name.
 TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun)
 {
     const struct {
