@@ -198,8 +198,12 @@ bool Interface::chosen_mode_can_start()
     Tournament saved;
     try {
         read_tournament_to_play(saved, m_tournament_name);
-    } catch (const std::exception&) {
-        show_message(no_tournament_heading(), no_tournament_reason());
+    } catch (const std::exception& error) {
+        // A tournament loaded before whose file can no longer be read.
+        if (m_tournament_name.empty())
+            show_message(no_tournament_heading(), no_tournament_reason());
+        else
+            show_message(not_started_heading(), unreadable_tournament_reason(m_tournament_name, error));
         return false;
     }
     if (const std::string why = no_game_left_reason(saved); !why.empty()) {

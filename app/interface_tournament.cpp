@@ -17,6 +17,7 @@
 #include "manager/tournament_claim.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_lock.h"
+#include "tournament/tournament_results_file.h"
 #include "tournament/tournament_save_error.h"
 
 #include <gtkmm/messagedialog.h>
@@ -174,7 +175,9 @@ bool Interface::store_tournament(TournamentDialog& dialog)
         if (m_tournament.get_games().empty())
             throw std::logic_error("Tournament::new_games() no games: the iterations must be 1 or more");
     } catch (const std::exception& error) {
-        lock.release();
+        // Nothing is saved: a tournament that had no file leaves no lock
+        // file behind either.
+        lock.release_unsaved();
         std::cerr << "Interface::store_tournament() failed\n" << error.what() << '\n';
         choose_human_human();
         run_message_box(*this, "Tournament not saved", unscheduled_reason(m_tournament));
@@ -241,17 +244,16 @@ void Interface::load_saved_tournament(const std::string& name)
         return;
     }
     try {
-        // A file that cannot be read whole leaves the window's tournament as
-        // it was: it is read once on the side first.
+        // A file that cannot be read whole, or that another tournament's
+        // runs would be saved over, leaves the window's tournament as it
+        // was: it is read once on the side first.
         Tournament check;
-        check.load(name);
+        load_tournament_from_its_file(check, name);
         m_tournament.load(name);
     } catch (const std::exception& error) {
         std::cerr << "Interface::load_saved_tournament()   " << error.what() << '\n';
-        const auto* unreadable = dynamic_cast<const TournamentLoadError*>(&error);
         run_message_box(*this, "Tournament not loaded",
-                        "The tournament \"" + name + "\" cannot be read: " +
-                            (unreadable ? unreadable->reason() + "." : plain_fault_text(error.what())));
+                        "The tournament \"" + name + "\" cannot be read: " + load_fault_reason(error) + ".");
         return;
     }
     m_tournament_name = name;

@@ -1,7 +1,9 @@
 #include "app/saved_tournaments.h"
 
 #include "engines/home_dir.h"
+#include "tournament/file_kind.h"
 #include "tournament/tournament.h"
+#include "tournament/tournament_load_error.h"
 
 #include <cctype>
 #include <exception>
@@ -16,7 +18,9 @@ std::vector<std::string> saved_tournament_names(const std::string& directory)
     std::filesystem::directory_iterator entry(directory, error);
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         const std::filesystem::path& path = entry->path();
-        if (path.extension() == ".trn")
+        // A named pipe would hold its reader; a folder is listed, and then
+        // refused in words.
+        if (path.extension() == ".trn" && waiting_file_at(path.string()).empty())
             names.push_back(path.stem().string());
     }
     return names;
@@ -32,7 +36,7 @@ std::string results_at_stake(const std::string& name)
     try {
         saved.load(name);
     } catch (const std::exception& fault) {
-        return "\"" + file + "\" exists but cannot be read (" + fault.what() + ").";
+        return "\"" + file + "\" exists but cannot be read: " + load_fault_reason(fault) + ".";
     }
     std::size_t played = 0;
     for (const TournamentGame& game : saved.get_games())

@@ -8,10 +8,11 @@
 // The tournament files of the per-user tournaments directory, as the
 // Tournament menu's dialogs see them.
 
-// The names of the tournaments saved in a directory: each entry whose
-// extension is exactly ".trn" gives its file name without it, in the order
-// the directory lists them (a file named ".trn" has no extension and gives
-// none). A directory that cannot be read gives no names.
+// The names of the tournaments saved in a directory: each file or folder
+// whose extension is exactly ".trn" gives its file name without it, in the
+// order the directory lists them (a file named ".trn" has no extension and
+// gives none; a named pipe, device or socket gives none). A directory that
+// cannot be read gives no names.
 std::vector<std::string> saved_tournament_names(const std::string& directory);
 
 // Why saving a new schedule as "<name>.trn" in the per-user tournaments

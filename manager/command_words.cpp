@@ -40,6 +40,9 @@ std::string CommandWords::argument()
     if (!text.empty() && text.front() == ' ') {
         text.erase(0, 1);
     }
+    if (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+    }
     return text;
 }
 

@@ -19,8 +19,9 @@ public:
     std::string rest();
     // The rest with leading and trailing blanks, tabs and line ends removed.
     std::string trimmed_rest();
-    // The rest without the one blank that parts it from the last word read:
-    // an argument whose own blanks count, such as a tournament's name.
+    // The rest without the one blank that parts it from the last word read,
+    // and without the carriage return that ends a line of a CR LF file: an
+    // argument whose own blanks count, such as a tournament's name.
     std::string argument();
 
     // The text without leading and trailing white space.

@@ -6,7 +6,6 @@
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
 #include "manager/unsaved_tournament_text.h"
-#include "tournament/tournament_load_error.h"
 #include "tournament/tournament_opening.h"
 
 #include <chrono>
@@ -469,8 +468,11 @@ void GuiManager::command_start_tournament()
         }
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
-        heading = no_tournament_heading();
-        why = no_tournament_reason();
+        // A tournament was loaded when a name was given: its file is what
+        // cannot be read now.
+        const bool named = !m_tournament_name.empty();
+        heading = named ? not_started_heading() : no_tournament_heading();
+        why = named ? unreadable_tournament_reason(m_tournament_name, error) : no_tournament_reason();
     }
     // Saved before the first game, the file records the length of the PGN
     // file that the games go to: a game appended there whose result a crash
@@ -508,8 +510,7 @@ void GuiManager::command_load_tournament(const std::string& name)
     try {
         load_tournament_with_suite(m_tournament, m_openings, name);
     } catch (const std::exception& error) {
-        const auto* unreadable = dynamic_cast<const TournamentLoadError*>(&error);
-        std::cerr << error.what() << (unreadable ? ": " + unreadable->reason() : "") << std::endl;
+        std::cerr << unreadable_tournament_reason(name, error) << std::endl;
         send("telluser Tournament_doesn't_exist");
     }
 }

@@ -2,7 +2,6 @@
 #include "manager/gui_manager.h"
 
 #include "engines/load_failure_text.h"
-#include "engines/system_reason.h"
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/tournament_game_start.h"
@@ -48,9 +47,8 @@ void GuiManager::finish_game(const std::string& result)
     try {
         if (!m_record.finish(m_tournament, line)) {
             // Unwritten, the game is not scored either: resuming plays it again.
-            abandon_tournament("telluser Tournament_stopped The game could not be appended to \"" +
-                               m_tournament.get_event() + ".pgn\": " + system_reason(m_record.append_error()) +
-                               "; it is played again when the tournament is resumed.");
+            abandon_tournament("telluser Tournament_stopped " +
+                               unappended_game_text(m_tournament, m_record.append_error()));
             return;
         }
     } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "manager/tournament_claim.h"
 
 #include "manager/tournament_games_left.h"
+#include "tournament/file_kind.h"
 
 namespace {
 
@@ -18,21 +19,27 @@ std::string quoted(const std::string& event)
 
 std::string claim_tournament_to_play(Tournament& tournament, const std::string& name, TournamentLock& lock)
 {
-    read_tournament_to_play(tournament, name);
-    // Read again under the lock, the file may name another event, whose file
-    // then keeps the results: that one is claimed in turn.
-    while (lock.held() != tournament.save_path()) {
-        switch (lock.claim(tournament.save_path())) {
-        case TournamentLock::Claim::held:
-            read_tournament_to_play(tournament, name);
-            break;
-        case TournamentLock::Claim::held_elsewhere:
-            return played_elsewhere_reason(tournament);
-        case TournamentLock::Claim::failed:
-            return unlockable_reason(tournament.get_event(), lock, "Nothing was played.");
-        }
+    // The games go to the event's PGN file: a named pipe there would hold the
+    // run at the first look into it. (A folder there fails the first
+    // append, which says so.)
+    const std::string pgn = Tournament::trimmed_name(name) + ".pgn";
+    if (const std::string kind = waiting_file_at(pgn); !kind.empty()) {
+        return quoted(pgn) + ", where the games of " + quoted(Tournament::trimmed_name(name)) + " go, is " + kind +
+               ", not a file. Nothing was played; move it away and start the tournament again.";
     }
-    return "";
+    read_tournament_to_play(tournament, name);
+    switch (lock.claim(tournament.save_path())) {
+    case TournamentLock::Claim::held:
+        // Read again under the lock: what is played is what the file holds
+        // now, as no other program changes it while the lock is held.
+        read_tournament_to_play(tournament, name);
+        return "";
+    case TournamentLock::Claim::held_elsewhere:
+        return played_elsewhere_reason(tournament);
+    case TournamentLock::Claim::failed:
+        break;
+    }
+    return unlockable_reason(tournament.get_event(), lock, "Nothing was played.");
 }
 
 std::string played_elsewhere_reason(const Tournament& tournament)

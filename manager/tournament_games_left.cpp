@@ -1,11 +1,12 @@
 #include "manager/tournament_games_left.h"
 
 #include "manager/tournament_record.h"
+#include "tournament/tournament_load_error.h"
 #include "tournament/tournament_results_file.h"
 
 void read_tournament_to_play(Tournament& tournament, const std::string& name)
 {
-    load_tournament_with_results(tournament, name);
+    load_tournament_from_its_file(tournament, name);
     TournamentRecord::score_game_appended(tournament);
 }
 
@@ -26,5 +27,11 @@ std::string no_game_left_heading() { return "The tournament has no game left to 
 std::string no_tournament_reason() { return "Make a tournament with Tournament > New / Edit / Reset, or load one."; }
 
 std::string no_tournament_heading() { return "No tournament loaded"; }
+
+std::string unreadable_tournament_reason(const std::string& name, const std::exception& error)
+{
+    return "The tournament \"" + Tournament::trimmed_name(name) + "\" cannot be read: " + load_fault_reason(error) +
+           ".";
+}
 
 std::string not_started_heading() { return "Tournament not started"; }

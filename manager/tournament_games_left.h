@@ -2,6 +2,7 @@
 
 #include "tournament/tournament.h"
 
+#include <exception>
 #include <string>
 
 // Whether a saved tournament has a game left to play is for its ".trn" file
@@ -10,12 +11,12 @@
 // read it with read_tournament_to_play, so that they count the same games,
 // and word the answer alike.
 
-// Reads the tournament saved as name as a run plays it: from the file that
-// keeps its results (load_tournament_with_results), with the game that a
+// Reads the tournament saved as name as a run plays it: from its own file,
+// which its event names (load_tournament_from_its_file), with the game that a
 // stopped run left unscored in the PGN file scored in memory
 // (TournamentRecord::score_game_appended). No file is written: a manager
 // that plays the run saves the tournament before its first game. Throws
-// what Tournament::load throws.
+// what load_tournament_from_its_file throws.
 void read_tournament_to_play(Tournament& tournament, const std::string& name);
 
 // Why the loaded tournament has no game left to play, in words for the
@@ -31,6 +32,11 @@ std::string no_tournament_reason();
 
 // The heading the user reads over no_tournament_reason.
 std::string no_tournament_heading();
+
+// Why the tournament saved as name cannot be played, from the error of
+// reading it, in words for the user: "The tournament \"T\" cannot be read:
+// " followed by load_fault_reason and a full stop.
+std::string unreadable_tournament_reason(const std::string& name, const std::exception& error);
 
 // The heading the user reads when a run that has games to play cannot start:
 // another program plays the tournament, or its file cannot be saved.

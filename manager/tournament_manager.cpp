@@ -3,6 +3,7 @@
 #include "engines/log_line.h"
 #include "manager/command_words.h"
 #include "manager/engine_game.h"
+#include "manager/tournament_games_left.h"
 #include "manager/unsaved_tournament_text.h"
 #include "tournament/tournament_opening.h"
 
@@ -98,10 +99,11 @@ void TournamentManager::process_command_from_interface(const std::string& line)
         m_level.set(m_tournament.get_level());
         start_tournament_game();
     } else if (word == "load_tournament") {
+        const std::string name = words.argument();
         try {
-            load_tournament(words.argument());
+            load_tournament(name);
         } catch (const std::exception& error) {
-            std::cerr << error.what() << std::endl;
+            std::cerr << "TournamentManager: " << unreadable_tournament_reason(name, error) << std::endl;
         }
     } else if (word == "quit") {
         stop_run();

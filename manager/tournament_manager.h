@@ -59,8 +59,8 @@ public:
     void operator()();
 
     // Loads the tournament saved as name from the tournaments directory,
-    // from the file that keeps its results (load_tournament_with_results),
-    // and its opening suite. On failure the error passes on and the
+    // when its event names its file (load_tournament_from_its_file), and
+    // its opening suite. On failure the error passes on and the
     // tournament is left empty, with no event, so that nothing can be started.
     void load_tournament(const std::string& name);
     // Every game unplayed again, and the file saved; save errors pass on.

@@ -3,7 +3,6 @@
 #include "manager/tournament_manager.h"
 
 #include "engines/load_failure_text.h"
-#include "engines/system_reason.h"
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/unsaved_tournament_text.h"
@@ -85,8 +84,8 @@ void TournamentManager::finish_game(const std::string& result)
     const std::string line = result.empty() ? game_result() : result;
     try {
         if (!m_record.finish(m_tournament, line)) {
-            std::cerr << "TournamentManager::finish_game()   appending the game to " << m_tournament.get_event()
-                      << ".pgn failed: " << system_reason(m_record.append_error()) << std::endl;
+            std::cerr << "TournamentManager: " << unappended_game_text(m_tournament, m_record.append_error())
+                      << std::endl;
             stop_run();
             return;
         }

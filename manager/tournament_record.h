@@ -76,7 +76,8 @@ public:
     // it), and have a decided result and the "Event", "Round", "White" and
     // "Black" tags of the next unplayed game, as a record of that game
     // writes them to the file and reads them back (a quote escaped, say).
-    // Otherwise, and without an event or a recorded length, nothing
+    // Otherwise, and without an event or a recorded length, or when
+    // "<event>.pgn" is no regular file (it is not opened then), nothing
     // changes. The caller saves the tournament when a game was scored.
     static bool score_game_appended(Tournament& tournament);
 

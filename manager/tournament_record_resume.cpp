@@ -4,6 +4,7 @@
 
 #include "game/pgn_error.h"
 #include "game/pgn_file.h"
+#include "tournament/file_kind.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,8 +84,13 @@ bool TournamentRecord::score_game_appended(Tournament& tournament)
     if (tournament.get_event().empty() || !saved_size || tournament.is_finished()) {
         return false;
     }
+    // A named pipe there would be waited on: it holds no game anyway.
+    const std::string path = tournament.get_event() + ".pgn";
+    if (!special_file_at(path).empty()) {
+        return false;
+    }
     PgnFile pgn;
-    pgn.open(tournament.get_event() + ".pgn");
+    pgn.open(path);
     if (!pgn.is_open()) {
         return false;
     }

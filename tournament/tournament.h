@@ -58,7 +58,8 @@ public:
     // it. Throws a TournamentLoadError naming the file when a file is saved
     // under given itself and trimming changes it ("Foo .trn" beside
     // "Foo.trn"): that file is no tournament's, and is never taken for
-    // another one.
+    // another one. Its reason says all that must change for the file to be
+    // read: its name, and its event line unless that names it as renamed.
     std::string saved_name(const std::string& given) const;
     // Throws std::logic_error naming the event when it breaks that rule.
     static void check_event_name(const std::string& event);
@@ -166,16 +167,17 @@ public:
     // field starts afresh, as in a new tournament, and then reset: what the
     // file does not name has the value a new tournament has, whatever an
     // earlier load read. Throws std::logic_error: "<path> doesn't exist!"
-    // when the file can't be opened; a TournamentLoadError for a name that
-    // saved_name refuses, a NUL byte, a malformed number or game line, a
-    // file without its event, type or participants, a file cut short (a game
-    // line, or the start of a keyword, that ends the file without a line
-    // end; one participant; fewer games than its type, participants and
-    // iterations call for); the error of Level::set for a refused time
-    // control; one naming the event for an event line that breaks the event
-    // name rule; std::out_of_range for a game that names a participant not
-    // in the list. What was read before the fault stays. Writes nothing and
-    // removes nothing.
+    // when the file can't be opened; otherwise a TournamentLoadError saying
+    // in words what is wrong with the file: a name that saved_name refuses,
+    // something else than a regular file (a folder; a named pipe, which is
+    // never waited on), a NUL byte, a line that cannot be read
+    // (a malformed number or game line, a refused time control, an event
+    // line that breaks the event name rule, a game naming a participant not
+    // in the list), a file without its event, type or participants, a file
+    // cut short (a line that cannot be read, a game line, or the start of a
+    // keyword, that ends the file without a line end; one participant; fewer
+    // games than its type, participants and iterations call for). What was
+    // read before the fault stays. Writes nothing and removes nothing.
     void load(const std::string& name);
 
 private:
@@ -191,10 +193,13 @@ private:
     // Gives every field the value of a new tournament, then resets.
     void start_afresh();
     std::string file_text() const;
-    void read_text(const std::string& text);
+    // name: the tournament's name, which its event line is told to give
+    // when it names no file.
+    void read_text(const std::string& text, const std::string& name);
     // ended: whether a line end follows the line in the file. Returns the
-    // line's keyword ("" for a blank line).
-    std::string read_line(const std::string& line, bool ended);
+    // line's keyword ("" for a blank line). Throws a TournamentLoadError
+    // without a reason for a line it cannot read.
+    std::string read_line(const std::string& line, bool ended, const std::string& name);
     void read_game_line(const std::string& rest);
     // Throws a TournamentLoadError when the file read lacks its event (no
     // event line was read), its type or its participants, or when the

@@ -1,17 +1,22 @@
 #include "tournament/tournament.h"
 
 #include "engines/file_replacement.h"
+#include "tournament/file_kind.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_save_error.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +92,92 @@ std::string counted(std::int64_t count, const std::string& what)
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
+// What reading a tournament's file gave.
+struct FileText {
+    enum class Status { read, missing, special, read_failed } status = Status::missing;
+    std::string text;
+    // For special: what the path holds instead of a file.
+    std::string kind;
+};
+
+// The text of the regular file at path. The file is opened without waiting,
+// so that a named pipe in its place is refused, not waited on.
+FileText regular_file_text(const std::string& path)
+{
+    FileText file;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return file;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        ::close(descriptor);
+        return file;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        file.status = FileText::Status::special;
+        file.kind = special_file_words(status.st_mode);
+        return file;
+    }
+    file.status = FileText::Status::read;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count > 0) {
+            file.text.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            file.status = FileText::Status::read_failed;
+            break;
+        }
+    }
+    ::close(descriptor);
+    return file;
+}
+
+// The event named by the first event line of the file at path; none when the
+// file cannot be read or has no such line.
+std::optional<std::string> event_line_of(const std::string& path)
+{
+    const FileText file = regular_file_text(path);
+    std::istringstream lines(file.text);
+    std::string line;
+    while (file.status == FileText::Status::read && std::getline(lines, line)) {
+        while (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        const std::size_t begin = line.find_first_not_of(" \t\v\f");
+        if (begin != std::string::npos && line.compare(begin, 5, "event") == 0 &&
+            (line.size() == begin + 5 || std::string(" \t\v\f").find(line[begin + 5]) != std::string::npos)) {
+            return without_leading_blanks(line.substr(begin + 5));
+        }
+    }
+    return std::nullopt;
+}
+
+// The rules of an event name, as the end of a sentence.
+std::string event_name_rules()
+{
+    return "an event must not be empty, hold \"/\" or a line end, begin with \".\", begin or end with a blank or "
+           "tab, or be longer than " +
+           std::to_string(Tournament::longest_event_name) + " bytes";
+}
+
+// Why an event line that names event is refused, for the file of the
+// tournament name, with what to write instead.
+std::string event_line_refusal(const std::string& event, const std::string& name)
+{
+    std::string text = event.empty() ? std::string("its event line names no event")
+                                     : "its event line names \"" + event + "\", which cannot name a file";
+    text += " (" + event_name_rules() + ")";
+    if (Tournament::is_valid_event_name(name)) {
+        text += ": change it to \"event " + name + "\"";
+    }
+    return text;
+}
+
 }
 
 std::string Tournament::file_path(const std::string& name) const { return m_home.tournaments() + name + ".trn"; }
@@ -99,11 +190,23 @@ bool Tournament::names_untrimmed_file(const std::string& given) const
 
 std::string Tournament::saved_name(const std::string& given) const
 {
-    if (names_untrimmed_file(given)) {
-        throw TournamentLoadError("its file \"" + given + ".trn\" has a name that begins or ends with a blank or tab, "
-                                  "which no tournament's name does: rename the file to use it");
+    if (!names_untrimmed_file(given)) {
+        return trimmed_name(given);
     }
-    return trimmed_name(given);
+    // Everything that must change for it to be read: its name, and its
+    // event line when that does not name it as renamed (an earlier version
+    // saved the event with the blank).
+    const std::string name = trimmed_name(given);
+    std::string reason = "its file \"" + given + ".trn\" has a name that begins or ends with a blank or tab, which "
+                         "no tournament's name does: to use it, rename it to \"" + name + ".trn\"";
+    std::error_code missing;
+    if (std::filesystem::exists(file_path(name), missing)) {
+        reason += " once the file of that name is out of the way";
+    }
+    if (event_line_of(file_path(given)) != name) {
+        reason += " and change its event line to \"event " + name + "\"";
+    }
+    throw TournamentLoadError(reason);
 }
 
 std::string Tournament::file_text() const
@@ -175,24 +278,26 @@ void Tournament::load(const std::string& given)
     }
     const std::string name = saved_name(given);
     std::string path = file_path(name);
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open() || std::filesystem::is_directory(path)) {
+    const FileText file = regular_file_text(path);
+    if (file.status == FileText::Status::missing) {
         m_valid = false;
         throw std::logic_error(path + " doesn't exist!");
     }
     m_path = path;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    if (file.status == FileText::Status::special) {
+        throw TournamentLoadError("it is " + file.kind + ", not a file: a tournament is read from a plain file only");
+    }
+    if (file.status == FileText::Status::read_failed) {
         throw TournamentLoadError("it cannot be read from the disk");
     }
     // A text file holds none: a file whose blocks a crash left zeroed does.
-    if (text.find('\0') != std::string::npos) {
+    if (file.text.find('\0') != std::string::npos) {
         throw TournamentLoadError("it holds NUL bytes: the file is damaged");
     }
-    read_text(text);
+    read_text(file.text, name);
 }
 
-void Tournament::read_text(const std::string& text)
+void Tournament::read_text(const std::string& text, const std::string& name)
 {
     bool event_read = false;
     bool type_read = false;
@@ -203,15 +308,20 @@ void Tournament::read_text(const std::string& text)
         while (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
+        const bool ended = end < text.size();
         try {
-            const std::string keyword = read_line(line, end < text.size());
+            const std::string keyword = read_line(line, ended, name);
             event_read = event_read || keyword == "event";
             type_read = type_read || keyword == "type";
         } catch (const TournamentLoadError& error) {
             if (!error.reason().empty()) {
                 throw;
             }
-            // The line's reader knows only that it cannot read it.
+            // The line's reader knows only that it cannot read it: the last
+            // line, which every save ends, is then where a cut fell.
+            if (!ended) {
+                throw TournamentLoadError("its last line, \"" + line + "\", has no line end: the file is cut short");
+            }
             throw TournamentLoadError("line " + std::to_string(number) + " cannot be read: " + line);
         }
         start = end + 1;
@@ -241,7 +351,7 @@ void Tournament::check_complete(bool event_read, bool type_read) const
     }
 }
 
-std::string Tournament::read_line(const std::string& line, bool ended)
+std::string Tournament::read_line(const std::string& line, bool ended, const std::string& name)
 {
     std::size_t begin = line.find_first_not_of(" \t\v\f");
     if (begin == std::string::npos) {
@@ -257,12 +367,18 @@ std::string Tournament::read_line(const std::string& line, bool ended)
         m_version = word;
     } else if (keyword == "event") {
         std::string event = without_leading_blanks(rest);
-        check_event_name(event);
+        if (!is_valid_event_name(event)) {
+            throw ended ? TournamentLoadError(event_line_refusal(event, name)) : TournamentLoadError();
+        }
         m_event = event;
     } else if (keyword == "site") {
         m_site = without_leading_blanks(rest);
     } else if (keyword == "level") {
-        m_level.set(rest);
+        try {
+            m_level.set(rest);
+        } catch (const std::exception&) {
+            throw TournamentLoadError();
+        }
     } else if (keyword == "type") {
         if (word.find("match") != std::string::npos) {
             m_type = TournamentType::match;
@@ -358,8 +474,9 @@ void Tournament::read_game_line(const std::string& rest)
     const std::int32_t listed = static_cast<std::int32_t>(m_participants.size());
     for (std::int32_t player : {white, black}) {
         if (player < 1 || player > listed) {
-            throw std::out_of_range("Tournament::load    game " + std::to_string(number) + " names participant " +
-                                    std::to_string(player) + ", the file lists " + std::to_string(listed));
+            throw TournamentLoadError("game " + std::to_string(number) + " names participant " +
+                                      std::to_string(player) + " where the file lists " +
+                                      counted(listed, "participant") + ": the file is damaged");
         }
     }
     m_nbr_games = number;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -15,3 +16,8 @@ public:
 private:
     std::string m_reason;
 };
+
+// Why Tournament::load could not read a tournament, in words for the user:
+// the reason of a TournamentLoadError, the text of any other fault without
+// its exclamation mark ("./tournaments/T.trn doesn't exist").
+std::string load_fault_reason(const std::exception& error);

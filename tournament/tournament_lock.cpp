@@ -98,13 +98,23 @@ void TournamentLock::release()
     m_held.clear();
 }
 
+void TournamentLock::release_unsaved()
+{
+    // Removed while still held: no other program holds it meanwhile.
+    if (m_descriptor >= 0 && ::access(m_held.c_str(), F_OK) != 0) {
+        ::unlink(lock_path(m_held).c_str());
+    }
+    release();
+}
+
 bool TournamentLock::held_elsewhere(const std::string& trn_path)
 {
     if (is_held_here(trn_path)) {
         return false;
     }
     // No lock file: no program has ever held the tournament here.
-    const int descriptor = ::open(lock_path(trn_path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, should a named pipe have taken its name.
+    const int descriptor = ::open(lock_path(trn_path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         return false;
     }

@@ -37,6 +37,10 @@ public:
     Claim claim(const std::string& trn_path);
     // Lets go of the tournament held, if any.
     void release();
+    // Lets go of the tournament held after a change that saved nothing:
+    // when no tournament file is there, its lock file goes too, so that a
+    // tournament never saved leaves nothing behind.
+    void release_unsaved();
     // The trn_path of the tournament held; "" when none is held.
     const std::string& held() const { return m_held; }
     // Why the last claim failed, in words naming the file or folder that

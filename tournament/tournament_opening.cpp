@@ -45,7 +45,7 @@ void load_tournament_suite(const Tournament& tournament, std::optional<GuiBook>&
 void load_tournament_with_suite(Tournament& tournament, std::optional<GuiBook>& suite, const std::string& name)
 {
     try {
-        load_tournament_with_results(tournament, name);
+        load_tournament_from_its_file(tournament, name);
         load_tournament_suite(tournament, suite);
     } catch (...) {
         tournament.reset();

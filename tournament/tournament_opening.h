@@ -22,8 +22,8 @@ void set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const To
 // GuiBook::load.
 void load_tournament_suite(const Tournament& tournament, std::optional<GuiBook>& suite);
 
-// Loads the tournament saved as name, from the file that keeps its results
-// (load_tournament_with_results), and its opening suite
+// Loads the tournament saved as name, when its event names its file
+// (load_tournament_from_its_file), and its opening suite
 // (load_tournament_suite). When the load fails, its error passes on and the
 // tournament is left empty with no event, so that nothing half read can be
 // played or saved over the file.

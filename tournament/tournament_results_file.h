@@ -4,17 +4,14 @@
 
 #include <string>
 
-// A run saves every result in "<event>.trn", whatever name its tournament
-// was loaded under: a tournament saved under a name that is not its event's
-// (a copy, a renamed file) has its results in the event's file once a run
-// has begun. Whoever reads a tournament to play it reads that file, so that
-// no game is played twice; but only when it holds the same tournament, so
-// that another tournament of the same event is never taken for it.
+// A run saves every result in "<event>.trn" and appends every game to
+// "<event>.pgn": a tournament is played only from the file its event names,
+// so that a copy or a renamed file never writes over another tournament's
+// file, nor records games that the event's PGN file holds already.
 
-// Loads the tournament saved as "<name>.trn" from the file that keeps its
-// results: for a tournament whose event E is not name, "<E>.trn" when that
-// file exists, can be read and holds the same schedule (the same
-// participants in the same order, and the same games: number, round,
-// opening and pairing; results and PGN lengths aside); otherwise
-// "<name>.trn" itself. Throws what Tournament::load throws.
-void load_tournament_with_results(Tournament& tournament, const std::string& name);
+// Loads the tournament saved as "<name>.trn" (Tournament::load), to be
+// played or shown as a tournament that can be played. Throws what
+// Tournament::load throws, and a TournamentLoadError saying which
+// tournament the file names and what to change when its event line names
+// another file than its own.
+void load_tournament_from_its_file(Tournament& tournament, const std::string& name);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(SavedTournaments, ListsExactlyTheTrnFilesInDirectoryOrder)
@@ -15,9 +17,11 @@ TEST(SavedTournaments, ListsExactlyTheTrnFilesInDirectoryOrder)
     std::filesystem::create_directory("tournaments");
     for (const char* file : {"b.trn", "a.trn", "a.trn~", "a.TRN", "a.txt", ".trn", "x.y.trn", "round robin.trn"})
         torvane_test::TempWorkingDir::write_file("tournaments/" + std::string(file), "");
+    // A named pipe would hold its reader: it is not listed.
+    ASSERT_EQ(::mkfifo("tournaments/piped.trn", 0600), 0);
     std::vector<std::string> expected;
     for (const auto& entry : std::filesystem::directory_iterator("tournaments"))
-        if (entry.path().extension() == ".trn")
+        if (entry.path().extension() == ".trn" && !entry.is_fifo())
             expected.push_back(entry.path().stem().string());
     EXPECT_EQ(saved_tournament_names("tournaments/"), expected);
     std::sort(expected.begin(), expected.end());
@@ -44,8 +48,16 @@ TEST(SavedTournaments, ResultsAtStakeCountsPlayedGames)
     tournament.set_result("1/2-1/2");
     tournament.save();
     EXPECT_EQ(results_at_stake("cup"), "\"cup.trn\" holds the results of 2 games.");
+    // Files that cannot be read: why, in words.
     torvane_test::TempWorkingDir::write_file("tournaments/bad.trn", "iterations many\n");
-    EXPECT_EQ(results_at_stake("bad").rfind("\"bad.trn\" exists but cannot be read", 0), 0u);
+    EXPECT_EQ(results_at_stake("bad"),
+              "\"bad.trn\" exists but cannot be read: line 1 cannot be read: iterations many.");
+    torvane_test::TempWorkingDir::write_file("tournaments/cut.trn", "version 1.15\nevent cut\nlevel fix");
+    EXPECT_EQ(results_at_stake("cut"), "\"cut.trn\" exists but cannot be read: its last line, \"level fix\", has no "
+                                       "line end: the file is cut short.");
+    ASSERT_EQ(::mkfifo("tournaments/piped.trn", 0600), 0);
+    EXPECT_EQ(results_at_stake("piped"), "\"piped.trn\" exists but cannot be read: it is a named pipe (FIFO), not a "
+                                         "file: a tournament is read from a plain file only.");
 }
 
 TEST(SavedTournaments, LeadingIntegerReadsLikeAStream)

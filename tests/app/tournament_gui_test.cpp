@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -595,7 +596,20 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
              answer_message(gone);
              send("load_tournament Gone");
              ASSERT_TRUE(run_until([&] { return !gone.empty(); }));
-         }, none, " " + none_why, true},
+         }, not_started, " The tournament \"Gone\" cannot be read: ./tournaments/Gone.trn doesn't exist.", true},
+        // Loaded, then cut short inside its last game line by a crash.
+        {"cut after loading", [this] {
+             save_held_tournament("Torn", false);
+             load_dialog("Torn", 2);
+             // The manager reads the file before the cut: it answers a ping
+             // only after the lines sent before it (the window's own pings
+             // count from 1).
+             send("ping 0");
+             ASSERT_TRUE(run_until([this] { return contains(log(), " manager -----> pong 0"); }));
+             const std::string torn = "tournaments/Torn.trn";
+             std::filesystem::resize_file(torn, std::filesystem::file_size(torn) - 2);
+         }, not_started,
+         "The tournament \"Torn\" cannot be read: its last line, a game, has no line end: the file is cut short."},
     };
     for (const auto& row : rows) {
         row.make();
@@ -607,7 +621,11 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
         answer_dialog("Message:", [&](Gtk::Dialog& dialog) {
             told = dynamic_cast<Gtk::MessageDialog&>(dialog).property_text().get_value();
             why = dynamic_cast<Gtk::MessageDialog&>(dialog).property_secondary_text().get_value();
-            save_screenshot(dialog, "tournament_has_no_game_left");
+            std::string shot = "tournament_has_no_game_left";
+            if (row.told == not_started)
+                shot += "_" + std::string(row.tournament);
+            std::replace(shot.begin(), shot.end(), ' ', '_');
+            save_screenshot(dialog, shot);
             dialog.response(Gtk::RESPONSE_OK);
         });
         const std::size_t starts = sent("start_tournament");
@@ -786,6 +804,7 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         EXPECT_NE(why.find(c.error), std::string::npos) << why;
         EXPECT_EQ(errors.rfind("Interface::store_tournament() failed\n", 0), 0u) << errors;
         EXPECT_FALSE(exists(c.form.event));
+        EXPECT_FALSE(std::filesystem::exists("tournaments/." + c.form.event + ".trn.lock")) << c.form.event;
         EXPECT_EQ(probe->event(), event);
         EXPECT_TRUE(probe->active("HumanHuman"));
     }
@@ -815,10 +834,17 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     std::filesystem::create_directories("tournaments/Blocked.trn/inside");
     std::string shown;
     std::string refusal;
-    answer_dialog("Replace tournament", [](Gtk::Dialog& box) { box.response(Gtk::RESPONSE_YES); });
+    std::string stake;
+    answer_dialog("Replace tournament", [&stake](Gtk::Dialog& box) {
+        stake = dynamic_cast<Gtk::MessageDialog&>(box).property_text().get_value();
+        save_screenshot(box, "replace_unreadable_tournament");
+        box.response(Gtk::RESPONSE_YES);
+    });
     answer_message(shown, &refusal);
     tournament_dialog({"Blocked", "", "", "", {}, "", ""}, 1);
     EXPECT_EQ(shown, "Tournament not saved");
+    EXPECT_EQ(stake, "\"Blocked.trn\" exists but cannot be read: it is a folder, not a file: a tournament is read "
+                     "from a plain file only.");
     EXPECT_EQ(refusal, "The tournament file ./tournaments/Blocked.trn could not be written: is a directory.");
     EXPECT_EQ(probe->event(), event);
     EXPECT_EQ(count(log(), "load_tournament Blocked"), 0u);
@@ -833,7 +859,12 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     // the file without it.
     std::ofstream("tournaments/header.trn") << "version 1.15\nevent header\nsite  ?\nlevel fixed_depth 1\n"
                                                "type match\niterations 4";
+    std::ofstream("tournaments/level.trn") << "version 1.15\nevent level\nsite  ?\nlevel fix";
     std::filesystem::copy_file("tournaments/Iter.trn", "tournaments/Iter .trn");
+    // A copy, whose event line names the tournament it was copied from, and
+    // a named pipe, which is not listed.
+    std::filesystem::copy_file("tournaments/Iter.trn", "tournaments/Iter copy.trn");
+    ASSERT_EQ(::mkfifo("tournaments/piped.trn", 0600), 0);
     for (const char* other : {"Iter.trn~", "Iter.TRN", "Iter.txt"})
         std::ofstream("tournaments/" + std::string(other)) << "\n";
     const struct {
@@ -846,12 +877,20 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         {"bad", 2, "Tournament not loaded"},
         {"cut", 2, "Tournament not loaded",
          "The tournament \"cut\" cannot be read: its last line, a game, has no line end: the file is cut short."},
+        {"level", 2, "Tournament not loaded",
+         "The tournament \"level\" cannot be read: its last line, \"level fix\", has no line end: the file is cut "
+         "short."},
         {"header", 2, "Tournament not loaded",
          "The tournament \"header\" cannot be read: it has no \"participant\" line, which every tournament has: the "
          "file is cut short or damaged."},
         {"Iter ", 2, "Tournament not loaded",
          "The tournament \"Iter \" cannot be read: its file \"Iter .trn\" has a name that begins or ends with a "
-         "blank or tab, which no tournament's name does: rename the file to use it."},
+         "blank or tab, which no tournament's name does: to use it, rename it to \"Iter.trn\" once the file of that "
+         "name is out of the way."},
+        {"Iter copy", 2, "Tournament not loaded",
+         "The tournament \"Iter copy\" cannot be read: its event line names another tournament, \"Iter\", whose file "
+         "is \"Iter.trn\": played, its results would be saved over that file. To play it as \"Iter copy\", change its "
+         "event line to \"event Iter copy\"; to play it as \"Iter\", rename it to \"Iter.trn\"."},
         {"", 0, "No tournament deleted"},
         {"Blocked", 0, "Tournament not deleted"},
     };
@@ -869,14 +908,15 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
             EXPECT_EQ(why, c.why) << c.name;
         }
         EXPECT_EQ(listed, saved_tournament_names("tournaments/"));
-        EXPECT_EQ(listed.size(), 7u);
+        EXPECT_EQ(listed.size(), 9u);
         EXPECT_EQ(probe->event(), event);
         EXPECT_EQ(probe->tournament().get_event(), kept);
         EXPECT_FALSE(probe->action("StartThinking")->is_sensitive());
     }
     EXPECT_TRUE(exists("Iter") && exists("bad") && exists("cut") && exists("Blocked"));
     EXPECT_EQ(count(log(), "load_tournament bad") + count(log(), "load_tournament cut") +
-                  count(log(), "load_tournament header") + count(log(), "load_tournament Iter "),
+                  count(log(), "load_tournament header") + count(log(), "load_tournament Iter ") +
+                  count(log(), "load_tournament Iter copy") + count(log(), "load_tournament level"),
               0u);
 }
 

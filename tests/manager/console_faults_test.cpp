@@ -4,6 +4,7 @@
 // written, and books that cannot be opened.
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/session_tokens.h"
+#include "tournament/tournament.h"
 #include "tournament/tournament_lock.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace torvane_test {
 namespace {
@@ -160,15 +163,14 @@ TEST(ConsoleFaults, ATournamentGameRefusesWhatWouldChangeOrLeaveItAndGoesOn)
 
 // The window sends "human_human" or "new" when the user leaves a running
 // tournament: the game is left unplayed and is played again on resuming,
-// also when the tournament was loaded under another name than its event's,
-// in which its results are saved.
+// also when it is not the first game of the tournament.
 TEST(ConsoleFaults, LeavingATournamentGameStopsTheRunAndTheGameIsPlayedAgainOnResuming)
 {
     const struct {
         std::string leave;
         std::string file_name;
         int games;
-    } cases[] = {{"human_human", "Left", 1}, {"new", "Left", 1}, {"human_human", "Copy", 2}};
+    } cases[] = {{"human_human", "Left", 1}, {"new", "Left", 1}, {"human_human", "Left", 2}};
     for (const auto& [leave, file_name, games] : cases) {
         ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_DELAY_MS", "200"}});
         const auto slow = [&](const std::string& name, const std::string& moves) {
@@ -227,18 +229,48 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
     write_tournament(console, {.event = "Whole", .level = "fixed_depth 1", .participants = {"W", "W"},
                                .games = {{"1", 1, 1, 2}}});
     console.write_file("tournaments/Whole .trn", console.read_file("tournaments/Whole.trn"));
+    // A copy, whose event line names the tournament it was copied from, and
+    // a named pipe in a tournament file's place.
+    console.write_file("tournaments/Whole copy.trn", console.read_file("tournaments/Whole.trn"));
+    ASSERT_EQ(::mkfifo((console.dir() + "/tournaments/Piped.trn").c_str(), 0600), 0);
     const auto folder = [&console] {
         std::map<std::string, std::string> files;
-        for (const auto& entry : std::filesystem::directory_iterator(console.dir() + "/tournaments"))
-            files[entry.path().filename().string()] = console.read_file("tournaments/" + entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(console.dir() + "/tournaments")) {
+            const std::string name = entry.path().filename().string();
+            files[name] = entry.is_regular_file() ? console.read_file("tournaments/" + name) : "";
+        }
         return files;
     };
     const std::map<std::string, std::string> before = folder();
-    for (const std::string name : {"Broken", "Cut", "Missing", "Header", "Version", "Whole "}) {
+    const std::string cut_short = "has no line end: the file is cut short";
+    const struct {
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {"Broken", "game 2 names participant 9 where the file lists 2 participants: the file is damaged"},
+        {"Cut", "its last line, a game, " + cut_short},
+        // A line of a CR LF script: its carriage return is no part of the name.
+        {"Cut\r", "its last line, a game, " + cut_short},
+        {"Missing", "./tournaments/Missing.trn doesn't exist"},
+        {"Header", "it has no \"participant\" line, which every tournament has: the file is cut short or damaged"},
+        {"Version", "it has no \"event\" line, which every tournament has: the file is cut short or damaged"},
+        {"Whole ", "its file \"Whole .trn\" has a name that begins or ends with a blank or tab, which no "
+                   "tournament's name does: to use it, rename it to \"Whole.trn\" once the file of that name is out "
+                   "of the way"},
+        {"Whole copy", "its event line names another tournament, \"Whole\", whose file is \"Whole.trn\": played, its "
+                       "results would be saved over that file. To play it as \"Whole copy\", change its event line to "
+                       "\"event Whole copy\"; to play it as \"Whole\", rename it to \"Whole.trn\""},
+        {"Piped", "it is a named pipe (FIFO), not a file: a tournament is read from a plain file only"},
+    };
+    for (const auto& [name, reason] : cases) {
         console.send("0 load_tournament " + name);
         console.send("0 start_tournament");
+        const std::string shown = Tournament::trimmed_name(name.substr(0, name.find('\r')));
         EXPECT_EQ(console.lines_until("tournament_finished"),
-                  (Lines{"telluser Tournament_doesn't_exist", none_loaded, "tournament_finished"}))
+                  (Lines{"telluser Tournament_doesn't_exist",
+                         "telluser Tournament_not_started The tournament \"" + shown + "\" cannot be read: " + reason +
+                             ".",
+                         "tournament_finished"}))
             << name;
     }
     EXPECT_EQ(folder(), before);
@@ -313,17 +345,16 @@ TEST(ConsoleFaults, AParticipantNoLongerInstalledIsNamedInTheOneMessage)
 }
 
 // A run that cannot go on after game 1 unloads both engines and tells the
-// window so: when the result cannot be saved (the file is loaded under
-// another name, and a directory takes its event's once engine 1 has
-// started), and when no game is left although the schedule counts more
-// (game 2 was scored before game 1). A run whose file cannot be saved before
-// its first game plays nothing.
+// window so: when the result cannot be saved (a directory takes the file's
+// place once engine 1 has started), when the game cannot be appended to the
+// PGN file, and when no game is left although the schedule counts more
+// (game 2 was scored before game 1).
 TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
 {
     const std::string unwritten = "The tournament file ./tournaments/Saved Elsewhere.trn could not be written: is a "
                                   "directory.";
     const std::string result = "1/2-1/2 {Draw by insufficient material}";
-    enum class Blocked { never, before_the_run, after_game_1, pgn_file };
+    enum class Blocked { never, after_game_1, pgn_file };
     const struct {
         Blocked blocked;
         std::string second_result;
@@ -337,9 +368,6 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
           "tournament_finished"}},
         {Blocked::never, "1-0", {result},
          {"new", "engine1name ???", "engine2name ???", "telluser tournament_finished", "tournament_finished"}},
-        {Blocked::before_the_run, "*", {},
-         {"telluser Tournament_not_started " + unwritten + " The tournament has not started: no game was played.",
-          "tournament_finished"}},
         {Blocked::pgn_file, "*", {result},
          {"engine1name ???", "engine2name ???",
           "telluser Tournament_stopped The game could not be appended to \"Saved Elsewhere.pgn\": is a directory; it "
@@ -357,13 +385,10 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
         console.write_file("suite.epd", "4k3/8/8/3n4/8/8/3N4/4K3 w - -\n");
         write_tournament(console,
                          {.event = "Saved Elsewhere", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
-                          .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1, test.second_result}}},
-                         "Loaded");
-        if (test.blocked == Blocked::before_the_run)
-            std::filesystem::create_directories(console.dir() + "/tournaments/Saved Elsewhere.trn");
+                          .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1, test.second_result}}});
         if (test.blocked == Blocked::pgn_file)
             std::filesystem::create_directories(console.dir() + "/Saved Elsewhere.pgn");
-        const Lines lines = play_tournament(console, "Loaded");
+        const Lines lines = play_tournament(console, "Saved Elsewhere");
         ASSERT_EQ(result_lines(lines), test.results);
         const auto end = test.results.empty() ? lines.begin() : std::find(lines.begin(), lines.end(), result) + 1;
         EXPECT_EQ(Lines(end, lines.end()), test.end);

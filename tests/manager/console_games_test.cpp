@@ -423,12 +423,11 @@ TEST(ConsoleGames, AResumedTournamentScoresTheGameItAppendedButCouldNotSave)
     console.write_file("suite.epd", "4k3/8/8/3n4/8/8/3N4/4K3 w - -\n");
     write_tournament(console,
                      {.event = "Saved Elsewhere", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
-                      .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1}}},
-                     "Loaded");
-    ASSERT_EQ(result_lines(play_tournament(console, "Loaded")).size(), 1u);
+                      .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1}}});
+    ASSERT_EQ(result_lines(play_tournament(console, "Saved Elsewhere")).size(), 1u);
     std::filesystem::remove(console.dir() + "/" + trn);
     std::filesystem::rename(console.dir() + "/" + trn + ".aside", console.dir() + "/" + trn);
-    const Lines resumed = play_tournament(console, "Loaded");
+    const Lines resumed = play_tournament(console, "Saved Elsewhere");
     EXPECT_EQ(std::count(resumed.begin(), resumed.end(), "round 1"), 0);
     EXPECT_EQ(result_lines(resumed), Lines{"1/2-1/2 {Draw by insufficient material}"});
     EXPECT_EQ(results_in(console.read_file("Saved Elsewhere.pgn"), "[Round \"", "\""), (Lines{"1", "2"}));

@@ -99,7 +99,12 @@ RunnerDir::Run RunnerDir::finish(int pid)
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines_of(read_whole(out)), read_whole(out + "-err")};
 }
 
-std::string RunnerDir::read(const std::string& name) const { return read_whole(m_path + "/" + name); }
+std::string RunnerDir::read(const std::string& name) const
+{
+    // A named pipe would hold the test: only files are read.
+    const std::string path = m_path + "/" + name;
+    return std::filesystem::is_regular_file(path) ? read_whole(path) : "";
+}
 
 std::vector<std::string> pgn_games(const std::string& path)
 {

@@ -43,7 +43,7 @@ public:
     int start(const std::string& name, RunnerLaunch launch = {});
     Run finish(int pid);
 
-    // A file of the directory, read whole; "" when missing.
+    // A file of the directory, read whole; "" when missing or no regular file.
     std::string read(const std::string& name) const;
 
 private:

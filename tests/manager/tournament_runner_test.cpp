@@ -293,12 +293,13 @@ void cut_after(const RunnerDir& dir, const std::string& name, const std::string&
     std::filesystem::resize_file(dir.path() + "/" + trn, dir.read(trn).find(text) + text.size());
 }
 
-// A tournament that cannot be read, an engine that is not installed, a PGN
-// file that cannot be appended to, and a result that cannot be saved: the
-// run reports, stops and says so in its exit status; a game is never
-// recorded as played without its PGN. A file that cannot be read, or has
-// nothing to play, leaves every file as it was: it is not written back, and
-// no file is made under another name.
+// A tournament that cannot be read (damaged, cut short, a named pipe, or a
+// copy whose event names another tournament's file), a PGN file that is a
+// named pipe, an engine that is not installed, a PGN file that cannot be
+// appended to, and a result that cannot be saved: the run reports, stops and
+// says so in its exit status; a game is never recorded as played without its
+// PGN. A file that cannot be read, or has nothing to play, leaves every file
+// as it was: it is not written back, and no file is made under another name.
 TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun)
 {
     const struct {
@@ -349,7 +350,9 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              std::filesystem::create_directories(dir.path() + "/Blocked.pgn");
              ASSERT_EQ(::mkfifo((dir.path() + "/tournaments/.save.tmpFIFO00").c_str(), 0600), 0);
          },
-         "appending the game to Blocked.pgn failed: is a directory", nullptr},
+         "TournamentManager: The game could not be appended to \"Blocked.pgn\": is a directory; it is played again "
+         "when the tournament is resumed.",
+         nullptr},
         // Cut at the line end before its last game, or inside the word "game".
         {"Short",
          [&](const RunnerDir& dir) {
@@ -377,16 +380,53 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "tournament-runner: \"Unlockable\" cannot be locked against other programs: the lock file "
          "./tournaments/.Unlockable.trn.lock cannot be opened: is a directory. Nothing was played.",
          nullptr},
-        // Loaded under one name, saved under its event, which a directory
-        // takes: the save before the first game fails, and nothing is played.
-        {"Loaded",
+        // A renamed earlier tournament beside the one its event names, and a
+        // backup copy of a played tournament whose own file a crash cut: the
+        // copy is refused, and neither file of the event is written.
+        {"T old",
          [&](const RunnerDir& dir) {
-             fools_mate(dir, "Saved Elsewhere", "Loaded");
-             std::filesystem::create_directories(dir.path() + "/tournaments/Saved Elsewhere.trn");
+             fools_mate(dir, "T", "T old");
+             fools_mate(dir, "T", "", {{"1", 0, 2, 1, "1-0"}, {"2", 0, 1, 2}});
          },
-         "TournamentManager: The tournament file ./tournaments/Saved Elsewhere.trn could not be written: is a "
-         "directory. The tournament has not started: no game was played.",
-         [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Saved Elsewhere.pgn")); }},
+         "cannot be read: its event line names another tournament, \"T\", whose file is \"T.trn\": played, its "
+         "results would be saved over that file. To play it as \"T old\", change its event line to \"event T old\"; "
+         "to play it as \"T\", rename it to \"T.trn\"",
+         nullptr, true},
+        {"T backup",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "T", "T backup");
+             fools_mate(dir, "T", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "0-1"}});
+             std::ofstream(dir.path() + "/T.pgn") << "games of T";
+             cut_after(dir, "T", "iterations 1");
+         },
+         "cannot be read: its event line names another tournament, \"T\"", nullptr, true},
+        // Named pipes in the place of the tournament's file or of its PGN
+        // file: refused at once, never waited on.
+        {"Piped",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Piped", "");
+             std::filesystem::remove(dir.path() + "/tournaments/Piped.trn");
+             ASSERT_EQ(::mkfifo((dir.path() + "/tournaments/Piped.trn").c_str(), 0600), 0);
+         },
+         "cannot be read: it is a named pipe (FIFO), not a file: a tournament is read from a plain file only", nullptr,
+         true},
+        {"Piped Games",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Piped Games", "");
+             ASSERT_EQ(::mkfifo((dir.path() + "/Piped Games.pgn").c_str(), 0600), 0);
+         },
+         "tournament-runner: \"Piped Games.pgn\", where the games of \"Piped Games\" go, is a named pipe (FIFO), not "
+         "a file. Nothing was played; move it away and start the tournament again.",
+         nullptr, true},
+        // Cut inside its time control, or right after the word "event".
+        {"Cut Level", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Cut Level", "");
+             cut_after(dir, "Cut Level", "level fix");
+         }, "cannot be read: its last line, \"level fix\", has no line end: the file is cut short", nullptr, true},
+        {"Cut Event", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Cut Event", "");
+             cut_after(dir, "Cut Event", "\nevent");
+         }, "cannot be read: its last line, \"event\", has no line end: the file is cut short", nullptr, true},
         // Cut in its header: after "iterations 1", or after "version 1.15";
         // or zeroed from its middle on.
         {"Header", [&](const RunnerDir& dir) {
@@ -406,7 +446,7 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         // An event that ends in a blank, and a name given with one, which a
         // file of that very name holds beside the one without it.
         {"Blank", [&](const RunnerDir& dir) { fools_mate(dir, "Blank ", "Blank"); },
-         "the event name \"Blank \" can't name a file", nullptr, true},
+         "its event line names \"Blank \", which cannot name a file", nullptr, true},
         {"Foo ", [&](const RunnerDir& dir) {
              fools_mate(dir, "Foo", "");
              fools_mate(dir, "Foo", "Foo ");
@@ -473,9 +513,7 @@ void append_hand_game(const RunnerDir& dir, const std::string& event)
 // 1 of a run that could not save its result, which is the file's last game
 // and starts at the length the ".trn" file recorded, is scored from the PGN
 // file, and not listed as finished in this run; every other game of the
-// tournament is played. A tournament loaded
-// under another name than its event's goes on from the results that a run
-// saved in the event's file, unless that file holds another schedule.
+// tournament is played.
 TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppendedSinceTheLastSaveOnly)
 {
     const Lines both_games = {"1\tW\tB\t0-1", "2\tW\tB\t0-1"};
@@ -486,13 +524,13 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
         Lines lines;
         Lines rounds_in_pgn;
     } cases[] = {
-        {"Loaded", "Saved Elsewhere",
-         [](const RunnerDir& dir) { first_result_unsaved(dir, "Saved Elsewhere", "Loaded"); }, {"2\tW\tB\t0-1"},
-         {"1", "2"}},
-        // Quotes, which the PGN file holds escaped.
-        {"Loaded", "Q\"x", [](const RunnerDir& dir) { first_result_unsaved(dir, "Q\"x", "Loaded"); },
+        {"Saved Elsewhere", "Saved Elsewhere",
+         [](const RunnerDir& dir) { first_result_unsaved(dir, "Saved Elsewhere", "Saved Elsewhere"); },
          {"2\tW\tB\t0-1"}, {"1", "2"}},
-        {"Loaded", "Named", [](const RunnerDir& dir) { first_result_unsaved(dir, "Named", "Loaded", "W\"h"); },
+        // Quotes, which the PGN file holds escaped.
+        {"Q\"x", "Q\"x", [](const RunnerDir& dir) { first_result_unsaved(dir, "Q\"x", "Q\"x"); },
+         {"2\tW\tB\t0-1"}, {"1", "2"}},
+        {"Named", "Named", [](const RunnerDir& dir) { first_result_unsaved(dir, "Named", "Named", "W\"h"); },
          {"2\tW\"h\tB\t0-1"}, {"1", "2"}},
         // A file without the PGN file's length, as one written by hand.
         {"No Size", "No Size",
@@ -500,21 +538,21 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
          {"2\tW\tB\t0-1"}, {"1", "2"}},
         // The game begins after the recorded length, not at it: a line was
         // added to the PGN file after the last save.
-        {"Loaded", "Spaced",
-         [](const RunnerDir& dir) { first_result_unsaved(dir, "Spaced", "Loaded", "W", "echo >>Spaced.pgn\n"); },
+        {"Spaced", "Spaced",
+         [](const RunnerDir& dir) { first_result_unsaved(dir, "Spaced", "Spaced", "W", "echo >>Spaced.pgn\n"); },
          both_games, {"1", "1", "2"}},
         // Its append cut short after a whole move, before the termination marker.
-        {"Loaded", "Cut Short",
+        {"Cut Short", "Cut Short",
          [](const RunnerDir& dir) {
-             first_result_unsaved(dir, "Cut Short", "Loaded");
+             first_result_unsaved(dir, "Cut Short", "Cut Short");
              const std::string pgn = dir.path() + "/Cut Short.pgn";
              std::filesystem::resize_file(pgn, std::filesystem::file_size(pgn) - std::string(" 0-1\n\n").size());
          },
          both_games, {"1", "1", "2"}},
         // A game appended after it.
-        {"Loaded", "Followed",
+        {"Followed", "Followed",
          [](const RunnerDir& dir) {
-             first_result_unsaved(dir, "Followed", "Loaded");
+             first_result_unsaved(dir, "Followed", "Followed");
              append_hand_game(dir, "Followed");
          },
          both_games, {"1", "?", "1", "2"}},
@@ -542,21 +580,9 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
              fools_mate(dir, "By Hand", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, 0);
          },
          both_games, {"?", "1", "2"}},
-        {"Copy", "Original",
-         [](const RunnerDir& dir) {
-             fools_mate(dir, "Original", "Copy");
-             fools_mate(dir, "Original", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2}});
-         },
-         {"2\tW\tB\t0-1"}, {"2"}},
         // A name with blanks at either end, which the window drops from the
         // names it saves: the runner drops them too.
         {" Blank\t", "Blank", [](const RunnerDir& dir) { fools_mate(dir, "Blank", ""); }, both_games, {"1", "2"}},
-        {"Copy", "Other",
-         [](const RunnerDir& dir) {
-             fools_mate(dir, "Other", "Copy");
-             fools_mate(dir, "Other", "", {{"1", 0, 2, 1, "1-0"}, {"2", 0, 1, 2}});
-         },
-         both_games, {"1", "2"}},
     };
     for (const auto& test : cases) {
         RunnerDir dir;

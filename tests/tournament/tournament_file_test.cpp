@@ -3,8 +3,16 @@
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_lock.h"
 
+#include "tests/support/test_time.h"
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -198,13 +206,10 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         {"opening_not_a_number", CURRENT "game 1 opening=one pairing=1-2\n", load_error, {}, 0},
         {"iterations_x", CURRENT "iterations x\ngame 1 pairing=1-2\n", load_error, {}, 0},
         {"parallelgames_empty", "parallelgames\n", load_error, {}, 0},
-        {"participant_not_listed", CURRENT "game 1 pairing=1-2 result=*\ngame 2 pairing=1-3 result=*\n",
-         "Tournament::load    game 2 names participant 3, the file lists 2", {"1 0 1-2 o0 *"}, 1},
-        {"refused_level", "level blitz 5\n", "Level::set(blitz)", {}, 0},
-        {"event_leaving_the_directory", "event ../x\n",
-         "Tournament: the event name \"../x\" can't name a file (empty, \"/\", a line end, a leading \".\", a "
-         "blank or tab at either end or more than 245 bytes)",
-         {}, 0},
+        {"participant_not_listed", CURRENT "game 1 pairing=1-2 result=*\ngame 2 pairing=1-3 result=*\n", load_error,
+         {"1 0 1-2 o0 *"}, 1},
+        {"refused_level", "level blitz 5\n", load_error, {}, 0},
+        {"event_leaving_the_directory", "event ../x\n", load_error, {}, 0},
         {"unknown_keyword_is_skipped", "version 1\nremark game 9 pairing=5-5\n" TWO "game 1 pairing=2-1\n", "",
          {"1 0 2-1 o0 "}, 1},
         {"empty", "", load_error, {}, 0},
@@ -378,7 +383,7 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
     TempWorkingDir::write_file(trn("Foo "), foo);
     TempWorkingDir::write_file(trn("Tab\t"), foo);
     const std::string refused = "has a name that begins or ends with a blank or tab, which no tournament's name "
-                                "does: rename the file to use it";
+                                "does: to use it, rename it to ";
     const struct {
         const char* given;
         std::string error;
@@ -386,8 +391,10 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
     } cases[] = {
         {"Foo", "", "./tournaments/Foo.trn"},
         {" Foo\t", "", "./tournaments/Foo.trn"},
-        {"Foo ", "its file \"Foo .trn\" " + refused, "./tournaments/Foo .trn"},
-        {"Tab\t", "its file \"Tab\t.trn\" " + refused, "./tournaments/Tab\t.trn"},
+        {"Foo ", "its file \"Foo .trn\" " + refused + "\"Foo.trn\" once the file of that name is out of the way",
+         "./tournaments/Foo .trn"},
+        {"Tab\t", "its file \"Tab\t.trn\" " + refused + "\"Tab.trn\" and change its event line to \"event Tab\"",
+         "./tournaments/Tab\t.trn"},
         {"Tab ", "./tournaments/Tab.trn doesn't exist!", "./tournaments/Tab\t.trn"},
     };
     for (const auto& c : cases) {
@@ -406,9 +413,56 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
     }
     std::string event_with_blank = spring_match;
     event_with_blank.replace(event_with_blank.find("Spring Match"), 12, "T ");
-    EXPECT_EQ(load(event_with_blank),
-              "Tournament: the event name \"T \" can't name a file (empty, \"/\", a line end, a leading \".\", a "
-              "blank or tab at either end or more than 245 bytes)");
+    EXPECT_EQ(refusal(event_with_blank),
+              "its event line names \"T \", which cannot name a file (an event must not be empty, hold \"/\" or a "
+              "line end, begin with \".\", begin or end with a blank or tab, or be longer than 245 bytes): change it "
+              "to \"event t\"");
+}
+
+// A damaged or cut file is refused in words that say what is wrong and
+// where: the line that cannot be read, or the last line when a cut fell in
+// it (whatever its keyword); and so is a named pipe in the file's place,
+// without waiting on it.
+TEST_F(TrnFile, DamagedFilesAreToldInWords)
+{
+    const std::string header = spring_match.substr(0, spring_match.find("site "));
+    const struct {
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {spring_match.substr(0, spring_match.find("level ") + 9),
+         "its last line, \"level fix\", has no line end: the file is cut short"},
+        {spring_match.substr(0, spring_match.find("event ") + 5),
+         "its last line, \"event\", has no line end: the file is cut short"},
+        {spring_match.substr(0, spring_match.find("iterations ") + 11),
+         "its last line, \"iterations \", has no line end: the file is cut short"},
+        {header + "level blitz 5\n", "line 3 cannot be read: level blitz 5"},
+        {"version 1.15\nevent\ntype match\n",
+         "its event line names no event (an event must not be empty, hold \"/\" or a line end, begin with \".\", "
+         "begin or end with a blank or tab, or be longer than 245 bytes): change it to \"event t\""},
+        {CURRENT "game 1 pairing=1-2 result=*\ngame 2 pairing=3-1 result=*\n",
+         "game 2 names participant 3 where the file lists 2 participants: the file is damaged"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusal(c.text), c.reason) << c.text;
+    }
+
+    std::filesystem::remove(trn("t"));
+    ASSERT_EQ(::mkfifo(trn("t").c_str(), 0600), 0);
+    std::future<std::string> refused = std::async(std::launch::async, [this] {
+        try {
+            m_tournament.load("t");
+        } catch (const TournamentLoadError& e) {
+            return e.reason();
+        }
+        return std::string("loaded");
+    });
+    if (refused.wait_for(torvane_test::scaled(std::chrono::seconds(10)).duration()) != std::future_status::ready) {
+        ADD_FAILURE() << "the load waits on a named pipe";
+        // A writer come and gone lets the waiting load go on.
+        ::close(::open(trn("t").c_str(), O_WRONLY | O_NONBLOCK));
+    }
+    EXPECT_EQ(refused.get(), "it is a named pipe (FIFO), not a file: a tournament is read from a plain file only");
 }
 
 // A load only reads: the temporary file that a killed save left goes with

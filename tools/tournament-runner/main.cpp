@@ -6,10 +6,10 @@
 // loads the tournament NAME from the tournaments directory of the per-user
 // directory (engines from its engines.cfg), plays its unplayed games, appends
 // each to "<event>.pgn" in the current directory and saves each result in
-// "<event>.trn". When that is not the file NAME.trn, the results are read
-// from it as long as it holds the same schedule (load_tournament_with_results),
-// so that a run resumed under NAME goes on where the last one stopped. The
-// runner returns when the manager's loop returns. Until then it holds the
+// "<event>.trn", the file it was read from: a file whose event line names
+// another tournament (a copy, a renamed file) is refused, and so is a named
+// pipe in the place of either file. The runner returns when the manager's
+// loop returns. Until then it holds the
 // tournament for itself (TournamentLock): while another program plays it,
 // the runner plays nothing.
 //
