@@ -385,6 +385,7 @@ void Engio::operator()()
             // with a full pipe can still reach its exit.
             continue;
         }
+        m_wrote_anything = true;
         {
             std::lock_guard lock(m_tails_mutex);
             m_output_tail.feed(buffer.data(), static_cast<std::size_t>(n));
@@ -449,7 +450,6 @@ void Engio::notify_crash()
 
 void Engio::forward(std::string line, std::size_t position_in_batch)
 {
-    m_wrote_anything = true;
     if (line.size() >= 8 && line.find("bestmove") != std::string::npos) {
         line += " TS=" + m_timer.timestamp_ms();
     }

@@ -89,7 +89,9 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
     const std::string exits = ending("exit.sh", "exit 1");
     const std::string segv = ending("segv.sh", "kill -SEGV $$");
     const std::string explains = ending("explains.sh", "echo 'cannot open nn.bin' >&2; exit 2");
-    const std::string prints = ending("prints.sh", "echo 'fatal error: no licence key found'; exit 3");
+    // Its last line unfinished, as an engine that exits without flushing a
+    // line end.
+    const std::string prints = ending("prints.sh", "printf 'fatal error: no licence key found'; exit 3");
     console.write_file("noint.sh", "#!/nonexistent/python9\n");
     std::filesystem::permissions(console.dir() + "/noint.sh", std::filesystem::perms::owner_all);
     const std::string folder = console.dir() + "/folder";
