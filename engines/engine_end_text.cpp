@@ -50,6 +50,9 @@ std::string engine_end_text(const EngineEnd& end)
             text += " in " + std::to_string(seconds) + " s";
         }
     }
+    if (!end.output.empty()) {
+        text += "; its output ends \"" + end.output + "\"";
+    }
     if (!end.error_output.empty()) {
         text += "; its error output ends \"" + end.error_output + "\"";
     }

@@ -11,17 +11,21 @@ struct EngineEnd {
     bool ended_by_program = false;
     // The last line sent to it; empty when none was.
     std::string last_sent;
-    // Whether it wrote any line, and how long it ran.
+    // Whether it wrote anything on either output, and how long it ran.
     bool wrote_anything = false;
     std::chrono::milliseconds ran{0};
-    // The last lines it wrote on its standard error (ErrorTail::text).
+    // The last lines it wrote on its standard error (OutputTail::text).
     std::string error_output;
+    // The last lines it wrote on its standard output (OutputTail::text).
+    std::string output;
 };
 
 // The end in words, for the user: "it ended with status 1 after \"uci\"",
 // "it was killed by signal 11 (Segmentation fault)", and "; it wrote nothing
-// in 15 s" for one that never spoke; then "; its error output ends
-// \"...\"" with the last lines it wrote there.
+// in 15 s" for one that wrote nothing on either output; then "; its output
+// ends \"...\"" and "; its error output ends \"...\"" with the last lines
+// it wrote there. Every engine end is told in these words: a failed load,
+// and an engine lost after its load.
 std::string engine_end_text(const EngineEnd& end);
 
 // Why an engine's program could not be started, as the end of a sentence,

@@ -202,8 +202,9 @@ void Engio::spawn_engine(const std::string& path)
     m_wrote_anything = false;
     m_lost_at = 0;
     {
-        std::lock_guard lock(m_error_mutex);
-        m_error_tail = ErrorTail();
+        std::lock_guard lock(m_tails_mutex);
+        m_error_tail = OutputTail();
+        m_output_tail = OutputTail();
     }
     if (path.size() > max_path_size) {
         log("   Engio::spawn_engine() filename too long   size=" + std::to_string(path.size()));
@@ -384,6 +385,11 @@ void Engio::operator()()
             // with a full pipe can still reach its exit.
             continue;
         }
+        m_wrote_anything = true;
+        {
+            std::lock_guard lock(m_tails_mutex);
+            m_output_tail.feed(buffer.data(), static_cast<std::size_t>(n));
+        }
         std::vector<std::string> lines = splitter.feed(buffer.data(), static_cast<std::size_t>(n));
         if (splitter.carriage_return_seen()) {
             m_crlf = true;
@@ -415,6 +421,7 @@ bool Engio::read_error_output()
     if (n <= 0) {
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
+    m_wrote_anything = true;
     if (m_pass_on_error_output) {
         // The program's own error output may be a pipe that nobody reads.
         BrokenPipeGuard guard;
@@ -432,7 +439,7 @@ bool Engio::read_error_output()
             done += written;
         }
     }
-    std::lock_guard lock(m_error_mutex);
+    std::lock_guard lock(m_tails_mutex);
     m_error_tail.feed(chunk, static_cast<std::size_t>(n));
     return true;
 }
@@ -445,7 +452,6 @@ void Engio::notify_crash()
 
 void Engio::forward(std::string line, std::size_t position_in_batch)
 {
-    m_wrote_anything = true;
     if (line.size() >= 8 && line.find("bestmove") != std::string::npos) {
         line += " TS=" + m_timer.timestamp_ms();
     }
@@ -555,8 +561,9 @@ void Engio::reap()
     for (int read = 0; read < 16 && m_stderr >= 0 && read_error_output(); ++read) {
     }
     {
-        std::lock_guard lock(m_error_mutex);
+        std::lock_guard lock(m_tails_mutex);
         m_end.error_output = m_error_tail.text();
+        m_end.output = m_output_tail.text();
     }
     m_end.wait_status = result == m_pid ? status : 0;
     m_end.wrote_anything = m_wrote_anything;

@@ -2,7 +2,7 @@
 
 #include "engines/cv_trio.h"
 #include "engines/engine_end_text.h"
-#include "engines/error_tail.h"
+#include "engines/output_tail.h"
 #include "engines/timer.h"
 #include "engines/wakeup_event.h"
 
@@ -19,10 +19,10 @@
 
 // One chess engine as a child process: its standard input, output and error
 // are pipes; what it writes on its standard error goes on to the program's
-// own, and its last lines are kept for the words of its end. Lines are
-// written with the
-// call operator taking a line; the reader loop (the call operator without
-// arguments, run on a thread that the owner starts) splits the output into
+// own, and the last lines of both outputs are kept for the words of its end.
+// Lines are written with the call operator taking a line; the reader loop
+// (the call operator without arguments, run on a thread that the owner
+// starts) splits the output into
 // lines and pushes each through the trio, appending " TS=" and the arrival
 // stamp to lines holding "bestmove"; when the engine is lost it wakes the
 // trio's waiters once, queuing nothing, so that they can look at crashed().
@@ -134,10 +134,11 @@ private:
     int m_stdin;
     int m_stdout;
     int m_stderr;
-    // The end of the error output; the reader feeds it while it runs, quit
-    // after.
-    std::mutex m_error_mutex;
-    ErrorTail m_error_tail;
+    // The ends of the error output and of the output; the reader feeds them
+    // while it runs, quit after.
+    std::mutex m_tails_mutex;
+    OutputTail m_error_tail;
+    OutputTail m_output_tail;
     std::atomic<bool> m_pass_on_error_output{true};
     GPid m_pid;
     // The engine of the last spawn has not been reaped: m_pid still names

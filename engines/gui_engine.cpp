@@ -1,5 +1,6 @@
 #include "engines/gui_engine.h"
 
+#include "engines/engine_end_text.h"
 #include "engines/protocol_detection.h"
 #include "engines/uci_engine.h"
 #include "engines/xboard_engine.h"
@@ -210,17 +211,31 @@ void GuiEngine::release_lost_process()
     }
 }
 
-void GuiEngine::reload_engine()
+std::string GuiEngine::end_text()
+{
+    if (engine_running()) {
+        return "";
+    }
+    if (!m_load_failure.empty()) {
+        return m_load_failure;
+    }
+    release_lost_process();
+    return engine_end_text(m_engio.end());
+}
+
+bool GuiEngine::reload_engine(const HandshakeCancel& cancel)
 {
     if (m_peng) {
         stop_threads(true);
     } else {
         std::cerr << "GuiEngine::reload_engine()   m_peng==nullptr" << std::endl;
     }
-    start(m_number, std::string(m_filename), m_protocol, m_manager_cvt, m_token, {});
-    if (m_peng) {
-        m_peng->new_game();
+    start(m_number, std::string(m_filename), m_protocol, m_manager_cvt, m_token, cancel);
+    if (!m_peng) {
+        return false;
     }
+    m_peng->new_game();
+    return true;
 }
 
 bool GuiEngine::adopt_late_handshake()

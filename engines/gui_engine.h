@@ -60,9 +60,15 @@ public:
     // after the quit timeout) so that no defunct child is left; the driver
     // stays until the next reload or unload. Nothing for a running engine.
     void release_lost_process();
+    // How an engine that no longer runs ended, in the words of a failed load
+    // (load_failure, engine_end_text): its status, the line last sent and the
+    // last lines it wrote on each output. A lost process is reaped first
+    // (release_lost_process). Empty while the engine runs.
+    std::string end_text();
     // Unloads and loads again with the arguments of the last load, keeping
-    // the token last set, and starts a new game.
-    void reload_engine();
+    // the token last set, and starts a new game. Returns false when cancel
+    // gave the handshake up (as load does): no driver is left then.
+    bool reload_engine(const HandshakeCancel& cancel = {});
     // Takes what the engine said of itself after its handshake; for the
     // owner's thread, which calls it often (the managers on every pass, and
     // the forwarders that start a search). An engine that was taken for

@@ -311,15 +311,8 @@ bool take_late_identity_line(const std::string& line, EngineVariables& ev)
 {
     const std::string before = ev.get_idname();
     if (first_word(line) == "feature") {
-        const std::string text = line.substr(line.find("feature") + 7);
-        std::size_t pos = 0;
-        std::string name;
-        std::string value;
-        while (next_feature_pair(text, pos, name, value)) {
-            if (name == "myname") {
-                ev.set_idname(value);
-            }
-        }
+        // The driver has answered the line already.
+        handle_feature_pairs(line.substr(line.find("feature") + 7), ev);
     } else {
         take_uci_line(line, ev);
     }

@@ -46,9 +46,9 @@ inline constexpr int protover_repeat_limit = 8;
 std::string wait_engine_line(CVTrio queue);
 
 // Takes a line in which a loaded engine tells of itself after its handshake:
-// "id name", "id author", "option" and "uciok" as the UCI handshake does, the
-// "myname" of a "feature" line (no other feature changes). Returns whether
-// the engine's own name changed.
+// "id name", "id author", "option" and "uciok" as the UCI handshake does, a
+// "feature" line as the xboard handshake does (handle_feature_pairs, without
+// sending its answers). Returns whether the engine's own name changed.
 bool take_late_identity_line(const std::string& line, EngineVariables& ev);
 
 // Drives the engine as xboard version 1: sends "xboard", protocol 2.

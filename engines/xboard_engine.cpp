@@ -11,6 +11,7 @@
 
 #include "engines/engine_variables.h"
 #include "engines/legal_move.h"
+#include "engines/protocol_detection.h"
 #include "engines/xboard_edit_mode.h"
 #include "engines/xboard_output.h"
 #include "game/san_move.h"
@@ -53,7 +54,11 @@ XboardEngine::XboardEngine()
     m_target.set_start_position();
 }
 
-const EngineVariables::Features& XboardEngine::features() const { return m_ev->features(); }
+EngineVariables::Features XboardEngine::features() const
+{
+    std::lock_guard lock(m_features_mtx);
+    return m_late_features.value_or(m_ev->features());
+}
 
 void XboardEngine::operator()() { run_driver_loop("XboardEngine::operator()"); }
 
@@ -79,6 +84,7 @@ void XboardEngine::new_game()
     m_target.set_start_position();
     m_engine_known = true;
     send_new();
+    m_position_sent = false;
 }
 
 void XboardEngine::set_position(const ChessPosition& position)
@@ -106,7 +112,9 @@ void XboardEngine::go()
         send_times(level);
         ChessPosition before = m_target;
         before.take_back();
-        send(move_text(before, m_target.last_move()));
+        m_offered_move = move_text(before, m_target.last_move());
+        send(m_offered_move);
+        m_position_sent = true;
         m_engine_position = m_target;
         // An engine that is not in force mode starts thinking on the move.
         if (m_force_mode)
@@ -286,13 +294,20 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         }
         m_watch.heard(now, false);
     }
-    if (first == "feature")
+    if (first == "feature") {
         keep_late_identity(line);
+        take_late_features(line);
+    }
     switch (classify_xboard_line(line)) {
     case XboardLineKind::move:
         return engine_move(xboard_announced_move(line).value_or(""));
     case XboardLineKind::resignation: {
         std::lock_guard lock(m_sync_mtx);
+        if (first == "Illegal" && refuses_setup(line)) {
+            m_engine_known = false;
+            debug_line(" the engine refused a line of its position: " + line);
+            return line;
+        }
         set_state(idle);
         // "Illegal move" means the engine refused what it was sent.
         if (first == "Illegal") {
@@ -337,6 +352,62 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         break;
     }
     return line;
+}
+
+void XboardEngine::take_late_features(const std::string& line)
+{
+    std::lock_guard lock(m_sync_mtx);
+    const EngineVariables::Features before = features();
+    EngineVariables announced;
+    announced.features() = before;
+    for (const std::string& answer : handle_feature_pairs(line.substr(line.find("feature") + 7), announced).answers)
+        send(answer);
+    const EngineVariables::Features after = announced.features();
+    {
+        std::lock_guard features_lock(m_features_mtx);
+        m_late_features = after;
+    }
+    const bool new_form =
+        before.setboard != after.setboard || before.san != after.san || before.usermove != after.usermove;
+    if (!new_form || (m_engine_known && !m_position_sent))
+        return;
+    m_engine_known = false;
+    if (state() == thinking && !m_search_ended)
+        restart_search();
+}
+
+void XboardEngine::restart_search()
+{
+    debug_line(" the position is sent again in the form of the late features");
+    // Sending the game again begins with "force" or "new", which ends the
+    // search without a move from an engine that keeps to the protocol.
+    resend_game();
+    if (features().ping)
+        ++m_late_moves;
+    send_times(m_level_sent);
+    send_go();
+    m_force_mode = false;
+    m_search_ended = false;
+}
+
+bool XboardEngine::refuses_setup(const std::string& line) const
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return false;
+    const std::size_t first = line.find_first_not_of(" \t", colon + 1);
+    if (first == std::string::npos)
+        return false;
+    const std::string named = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+    if (!m_offered_move.empty() && (named == m_offered_move || "usermove " + named == m_offered_move))
+        return false;
+    return m_setup_lines.count(named) != 0 || m_setup_lines.count("usermove " + named) != 0;
+}
+
+void XboardEngine::send_setup(const std::string& line)
+{
+    m_setup_lines.insert(line);
+    send(line);
 }
 
 bool XboardEngine::is_analysis_line(const std::string& line) const
@@ -388,9 +459,11 @@ void XboardEngine::resend_game()
     const bool standard_start = m_target.start_fen() == standard_start_fen;
     const bool engine_untouched = m_engine_known && m_engine_position.ply_records().size() == 1 &&
                                   m_engine_position.fen() == standard_start_fen;
+    m_offered_move.clear();
+    m_position_sent = true;
     if (features().setboard) {
         send("force");
-        send("setboard " + m_target.start_fen());
+        send_setup("setboard " + m_target.start_fen());
         send_ponder_and_post();
         replay_moves();
     } else if (standard_start && (features().reuse || engine_untouched)) {
@@ -411,11 +484,11 @@ void XboardEngine::resend_game()
         if (!white_to_move(m_target)) {
             ChessPosition start;
             start.set_start_position();
-            send(move_text(start, *find_legal_move(start, "a2a3")));
+            send_setup(move_text(start, *find_legal_move(start, "a2a3")));
         }
         send("force");
         for (const std::string& command : xboard_edit_commands(m_target))
-            send(command);
+            send_setup(command);
         send_ponder_and_post();
     }
     m_force_mode = true;
@@ -429,7 +502,7 @@ void XboardEngine::replay_moves()
     ChessPosition replay;
     replay.set_fen(m_target.start_fen());
     for (const Move& move : m_target.move_history()) {
-        send(move_text(replay, move));
+        send_setup(move_text(replay, move));
         replay.make_move(move);
     }
 }
@@ -514,6 +587,8 @@ std::optional<std::string> XboardEngine::engine_move(const std::string& text)
     }
     m_target.make_move(*move);
     m_engine_position = m_target;
+    m_setup_lines.clear();
+    m_offered_move.clear();
     // An engine that moves as an xboard engine is one.
     m_listen_for_uci = false;
     return "bestmove " + move->to_string();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,16 @@
 // the engine from the one to the other with a single move when it can, and
 // otherwise with "setboard", a replay from "new" or edit mode. The engine's
 // output is forwarded in the UCI vocabulary ("bestmove", "info", "resign").
+// Features that an engine announces only after its handshake (it started
+// late) are answered and used as those of the handshake are: when they
+// change how a position is sent ("setboard", "san", "usermove") and the
+// engine was sent one in the old form, its position is sent again, and a
+// search under way is started again on it. An "Illegal move" that names a
+// line sent to set up a position (an edit-mode line, "setboard", a move of
+// the game sent again) refuses no move: the engine no longer counts as
+// holding the position, and the line is forwarded as it is. Any other
+// "Illegal move" refuses the move the engine was to answer and is
+// forwarded as "resign".
 class XboardEngine : public BaseEngine {
 public:
     XboardEngine();
@@ -100,7 +111,19 @@ protected:
     void engine_lost() override;
 
 private:
-    const EngineVariables::Features& features() const;
+    // The features the engine announced: those of its handshake, or of its
+    // late feature lines once one came. Any thread.
+    EngineVariables::Features features() const;
+    // Answers and takes a "feature" line that came after the handshake.
+    void take_late_features(const std::string& line);
+    // Sends the position again and lets the engine search it; the answer to
+    // the search it leaves is not forwarded when the engine has ping.
+    void restart_search();
+    // Whether an "Illegal move" line names a line sent to set up a position
+    // rather than the move the engine was to answer.
+    bool refuses_setup(const std::string& line) const;
+    // Sends a line that sets up the engine's position.
+    void send_setup(const std::string& line);
     bool engine_reaches_target_by(int moves) const;
     // The seconds of one search for a node count: one second of node time
     // for engines announcing nps, else a guess of a million nodes a second.
@@ -150,4 +173,14 @@ private:
     std::atomic<bool> m_answered_as_uci{false};
     std::vector<std::string> m_handed_over;
     int m_go_lines = 0;
+    // Features announced after the handshake, written under both locks.
+    mutable std::mutex m_features_mtx;
+    std::optional<EngineVariables::Features> m_late_features;
+    // Whether a line whose form depends on the features went out since the
+    // engine last started a game from the standard position.
+    bool m_position_sent = false;
+    // The lines that set up the engine's position and the move it is to
+    // answer, since the engine last moved.
+    std::set<std::string> m_setup_lines;
+    std::string m_offered_move;
 };

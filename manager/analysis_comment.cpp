@@ -39,6 +39,17 @@ std::string pawns_text(double centipawns, bool white_engine)
 
 bool lacks(const std::string& comment, const char* name) { return comment.find(name) == std::string::npos; }
 
+// Puts the time command in place of the one the comment has, else at its end.
+void set_elapsed(std::string& comment, const std::string& elapsed)
+{
+    const std::size_t old = comment.find("[%emt ");
+    if (old == std::string::npos) {
+        comment += elapsed;
+        return;
+    }
+    comment.replace(old, comment.find(']', old) + 1 - old, elapsed);
+}
+
 }
 
 void update_analysis_comment(std::string& comment, const std::string& info, bool white_engine)
@@ -85,7 +96,9 @@ void update_analysis_comment(std::string& comment, const std::string& info, bool
     } else if (!mate_eval.empty()) {
         comment = mate_eval;
     }
-    comment += elapsed;
+    if (!elapsed.empty()) {
+        set_elapsed(comment, elapsed);
+    }
     if (nodes > 0 && lacks(comment, "acn")) {
         comment += "[%acn " + std::to_string(nodes) + "]";
     }

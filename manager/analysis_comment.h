@@ -10,9 +10,10 @@
 //
 // A line with a score starts a fresh comment: eval, emt, acn, nps and depth
 // in this order, each left out when its value is missing or not positive. A
-// line without a score keeps the comment, appends an emt command when it
-// gives a time above one second, and adds only those of acn, nps and depth
-// that the comment lacks. A score of another kind than "cp" or "mate" (such
+// line without a score keeps the comment, gives it the emt command of a time
+// above one second (in place of the one it has, else at its end), and adds
+// only those of acn, nps and depth that the comment lacks: a comment holds
+// each command once. A score of another kind than "cp" or "mate" (such
 // as "score lowerbound") empties the comment. A value that is missing or not
 // a number contributes nothing. Times are milliseconds, as in the engine
 // lines of both protocols. A line on another move than the engine's own

@@ -213,8 +213,10 @@ private:
     bool start_cancelled();
     void reload_engine(int slot);
     // Starts the engine of a slot again with its settings, its clock as it
-    // stood and a fresh token; the game and the window are not touched.
-    void restart_engine(int slot);
+    // stood and a fresh token; the game and the window are not touched. A
+    // quit or load that comes meanwhile gives the start up
+    // (start_cancelled): the slot is then emptied and false returned.
+    bool restart_engine(int slot);
     void reset_position();
     // Stops, unloads and destroys the engine of a slot, if any, without a
     // word to the window: for a caller that loads an engine into the slot

@@ -102,7 +102,7 @@ void GuiManager::reload_engine(int slot)
     reset_position();
 }
 
-void GuiManager::restart_engine(int slot)
+bool GuiManager::restart_engine(int slot)
 {
     slot = slot == 1 ? 1 : 2;
     GuiEngine* loaded = engine(slot);
@@ -110,7 +110,10 @@ void GuiManager::restart_engine(int slot)
     // The new process starts a new game, which would give it a full clock.
     const std::int64_t time_left = loaded->get_time_left();
     const std::uint32_t moves_made = loaded->get_moves_made();
-    loaded->reload_engine();
+    if (!loaded->reload_engine([this] { return start_cancelled(); })) {
+        empty_slot(slot);
+        return false;
+    }
     EngineVariables& restarted = loaded->get_enginevariables();
     restarted.set_time_left(static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(time_left, 0, std::numeric_limits<std::int32_t>::max())));
@@ -120,6 +123,7 @@ void GuiManager::restart_engine(int slot)
     loaded->set_logstream(&m_log);
     token(slot) = m_token_rng();
     loaded->set_token(token(slot));
+    return true;
 }
 
 void GuiManager::reset_position()

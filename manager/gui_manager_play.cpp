@@ -15,6 +15,12 @@ namespace {
 // Clock values go to the window as signed 32-bit numbers.
 std::string clock_text(std::int64_t ms) { return std::to_string(static_cast<std::int32_t>(ms)); }
 
+// A message about a lost engine, with how it ended when that is known.
+std::string with_reason(const std::string& message, const std::string& why)
+{
+    return why.empty() ? message : message + ": " + why;
+}
+
 }
 
 void GuiManager::play()
@@ -97,16 +103,20 @@ void GuiManager::handle_engine1_crash()
         // emptied, which also reaps its process. The window hears of it as
         // of a failed load, so that nobody waits for the engine any more;
         // the human plays on alone.
+        const std::string why = engine(1)->end_text();
         empty_slot_for_good(1);
-        send("telluser engine1 crashed again, not restarted");
+        send(with_reason("telluser engine1 crashed again, not restarted", why));
         if (m_substate == engine1_to_move) {
             m_substate = human_to_move;
         }
         return;
     }
     m_engine1_restarted = true;
-    send("telluser engine1 crashed");
-    restart_engine(1);
+    send(with_reason("telluser engine1 crashed", engine(1)->end_text()));
+    if (!restart_engine(1)) {
+        // Given up for a quit or another engine, which come next.
+        return;
+    }
     GuiEngine* engine1 = engine(1);
     engine1->set_ponder(m_ponder);
     // The game goes on where it was: an answer that arrived before the crash

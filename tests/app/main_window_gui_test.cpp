@@ -317,6 +317,9 @@ struct QuitRequest {
     int signal;  // 0: File > Quit
     bool late;
     const RefusedInput* refused = nullptr;
+    // The engine dies at its first search and its restart is silent: the
+    // quit comes while the manager waits for the restarted engine.
+    bool restarting = false;
 };
 
 void PrintTo(const QuitRequest& request, std::ostream* out) { *out << request.name; }
@@ -373,6 +376,20 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
         std::ofstream("late.sh") << "#!/bin/sh\nsleep 20\nexec " << torvane_test::quoted(fake_engine("")) << "\n";
         chmod("late.sh", 0700);
         send("load 0 filename " + directory + "/late.sh");
+    } else if (request.restarting) {
+        std::ofstream("licence.sh") << "#!/bin/sh\n[ -e started ] && exec sleep 60\ntouch started\n"
+                                       "while read l; do case $l in uci) echo uciok;; isready) echo readyok;;"
+                                       " go*) echo 'licence server not reachable' >&2; exit 1;; esac; done\n";
+        chmod("licence.sh", 0700);
+        std::string title;
+        std::string told;
+        answer_message(title, &told);
+        send("load 1 filename " + directory + "/licence.sh");
+        send("human_computer");
+        send("usermove e2e4");
+        ASSERT_TRUE(run_until([&told] { return !told.empty(); }, 20s));
+        EXPECT_NE((title + " " + told).find("crashed: it ended with status 1"), std::string::npos) << told;
+        EXPECT_NE(told.find("its error output ends \"licence server not reachable\""), std::string::npos) << told;
     } else {
         send("load 1 filename " + fake_engine(""));
         ASSERT_TRUE(run_until([this] { return window->get_title() == "FakeEngine 1.0"; }, 20s));
@@ -406,6 +423,7 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
 INSTANTIATE_TEST_SUITE_P(
     Requests, QuitWithinTheBound,
     ::testing::Values(QuitRequest{"quit_during_a_late_start", 0, true},
+                      QuitRequest{"quit_during_a_restart", 0, false, nullptr, true},
                       QuitRequest{"sigterm_during_a_late_start", SIGTERM, true},
                       QuitRequest{"sigterm_with_a_hung_engine", SIGTERM, false},
                       QuitRequest{"sigint_with_a_hung_engine", SIGINT, false},

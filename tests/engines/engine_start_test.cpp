@@ -2,7 +2,7 @@
 // words that say why one failed to start or how it ended, with the end of
 // its error output.
 #include "engines/engine_end_text.h"
-#include "engines/error_tail.h"
+#include "engines/output_tail.h"
 #include "engines/first_answer_wait.h"
 #include "tests/support/peer_programs.h"
 
@@ -68,18 +68,25 @@ TEST_P(EngineEndWords, SayWhatWasSeen) { EXPECT_EQ(engine_end_text(GetParam().en
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, EngineEndWords,
-    testing::Values(EndCase{"status", {1 << 8, false, "uci", true, 200ms, ""}, "it ended with status 1 after \"uci\""},
-                    EndCase{"signal", {SIGSEGV, false, "protover 2", true, 200ms, ""},
+    testing::Values(EndCase{"status", {1 << 8, false, "uci", true, 200ms, "", ""}, "it ended with status 1 after \"uci\""},
+                    EndCase{"signal", {SIGSEGV, false, "protover 2", true, 200ms, "", ""},
                             "it was killed by signal 11 (Segmentation fault) after \"protover 2\""},
-                    EndCase{"silent", {0, false, "xboard", false, 15400ms, ""},
+                    EndCase{"silent", {0, false, "xboard", false, 15400ms, "", ""},
                             "it ended with status 0 after \"xboard\"; it wrote nothing in 15 s"},
-                    EndCase{"silent_at_once", {1 << 8, false, "uci", false, 30ms, ""},
+                    EndCase{"silent_at_once", {1 << 8, false, "uci", false, 30ms, "", ""},
                             "it ended with status 1 after \"uci\"; it wrote nothing"},
-                    EndCase{"closed_its_output", {SIGTERM, true, "", true, 3000ms, ""},
+                    EndCase{"closed_its_output", {SIGTERM, true, "", true, 3000ms, "", ""},
                             "it closed its output and was ended"},
-                    EndCase{"explained_itself", {1 << 8, false, "uci", false, 30ms, "import chess / No module named 'chess'"},
-                            "it ended with status 1 after \"uci\"; it wrote nothing; its error output ends \"import "
-                            "chess / No module named 'chess'\""}),
+                    EndCase{"explained_itself", {1 << 8, false, "uci", true, 30ms, "import chess / No module named 'chess'", ""},
+                            "it ended with status 1 after \"uci\"; its error output ends \"import "
+                            "chess / No module named 'chess'\""},
+                    EndCase{"explained_on_its_output",
+                            {1 << 8, false, "uci", true, 30ms, "", "fatal error: no licence key found"},
+                            "it ended with status 1 after \"uci\"; its output ends \"fatal error: no licence key "
+                            "found\""},
+                    EndCase{"explained_on_both", {1 << 8, false, "go", true, 17000ms, "licence server not reachable", "id name X"},
+                            "it ended with status 1 after \"go\"; its output ends \"id name X\"; its error output "
+                            "ends \"licence server not reachable\""}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.what); });
 
 
@@ -95,7 +102,7 @@ class ErrorOutputEnd : public testing::TestWithParam<TailCase> {};
 
 TEST_P(ErrorOutputEnd, KeepsTheLastTwoLinesShort)
 {
-    ErrorTail tail;
+    OutputTail tail;
     for (const std::string& chunk : GetParam().chunks) {
         tail.feed(chunk.data(), chunk.size());
     }

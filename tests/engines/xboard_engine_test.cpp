@@ -450,6 +450,74 @@ TEST(XboardEngine, ResignationMakesTheEngineIdle)
     EXPECT_EQ(harness->ev().get_state(), idle);
 }
 
+// An engine that started late announces its features after its handshake:
+// they are answered, and a position sent in edit mode for want of "setboard"
+// goes again by "setboard", with the search started anew. The engine has
+// ping: what it may still owe the old search is left to the pong.
+TEST(XboardEngine, LateFeaturesAreAnsweredAndTheSearchStartsAgainInTheirForm)
+{
+    const std::string fen = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1";
+    auto harness = xboard({}, "", "hold");
+    BaseEngine& engine = harness->driver();
+    engine.set_position(position_after(fen));
+    engine.go();
+    harness->received();
+    harness->engine_says("feature setboard=1 ping=1 done=1");
+    EXPECT_EQ(harness->wait_forwarded("feature"), "feature setboard=1 ping=1 done=1");
+    EXPECT_EQ(without_times(harness->received()),
+              (Lines{"accepted setboard", "accepted ping", "accepted done", "force", "setboard " + fen, "easy", "post",
+                     "ping 1", "go"}));
+    harness->engine_says("move e8d8");
+    EXPECT_EQ(harness->wait_forwarded("bestmove"), "bestmove e8d8");
+    // Late features that change no form leave the next search alone.
+    harness->engine_says("feature ping=1 done=1");
+    EXPECT_EQ(harness->wait_forwarded("feature"), "feature ping=1 done=1");
+    engine.set_position(position_after(fen, "e8d8 e1d1"));
+    EXPECT_EQ(without_times(harness->received()), (Lines{"accepted ping", "accepted done"}));
+}
+
+struct RefusalCase {
+    Features features;
+    std::string fen;
+    std::string moves;
+    bool go;
+    std::string refusal;
+    std::string forwarded;
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusalCase& param) { return out << param.refusal; }
+
+class XboardRefusal : public testing::TestWithParam<RefusalCase> {};
+
+// A line refused while the engine is given a position (edit mode, a move of
+// the game sent again) refuses no move and is forwarded as it is; a refusal
+// of the move the engine is to answer, or of a line never sent, resigns.
+TEST_P(XboardRefusal, ResignsOnlyForTheMoveToAnswer)
+{
+    const RefusalCase& test = GetParam();
+    auto harness = xboard(test.features, "", "hold");
+    BaseEngine& engine = harness->driver();
+    engine.set_position(position_after(test.fen, test.moves));
+    if (test.go)
+        engine.go();
+    harness->received();
+    harness->engine_says(test.refusal);
+    EXPECT_EQ(harness->wait_forwarded(test.forwarded.substr(0, 6)), test.forwarded);
+}
+
+const std::string edit_fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, XboardRefusal,
+    testing::Values(RefusalCase{{}, edit_fen, "", false, "Illegal move: Ke1", "Illegal move: Ke1"},
+                    RefusalCase{{}, edit_fen, "", true, "Illegal move (no such piece): Pe2", "Illegal move (no such piece): Pe2"},
+                    RefusalCase{{}, edit_fen, "", true, "Illegal move: Kd1", "resign"},
+                    RefusalCase{{.setboard = true}, start_fen, "e2e4 e7e5", false, "Illegal move: e7e5",
+                                "Illegal move: e7e5"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "Illegal move: e2e4", "resign"},
+                    RefusalCase{{.usermove = true}, start_fen, "e2e4", true, "Illegal move: e2e4", "resign"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "Illegal move", "resign"}));
+
 TEST(XboardEngine, EveryForwardedLineCarriesNumberAndToken)
 {
     auto harness = xboard({});

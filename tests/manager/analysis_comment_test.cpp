@@ -32,9 +32,13 @@ TEST(AnalysisComment, WorkedEngineLines)
         {true, "", " time 65432", "[%emt 0:1:5]"},
         {true, "", " time 3723000", "[%emt 1:2:3]"},
         {true, "", " time 59600", "[%emt 0:1:0]"},
-        // Without a score: what the comment lacks is added, a time always.
+        // Without a score: what the comment lacks is added; a later time
+        // takes the place of the one it has (glaurung's "info nodes ... time"
+        // lines between its scores).
         {true, full, " depth 13 currmove g1f3 currmovenumber 2", full},
-        {true, full, " nodes 200000 time 2600", full + "[%emt 0:0:3]"},
+        {true, full, " nodes 200000 time 2600", "[%eval 0.35][%emt 0:0:3][%acn 123456][%nps 500000][%depth 12]"},
+        {true, "[%eval 0.2][%acn 5]", " nodes 9 time 1500", "[%eval 0.2][%acn 5][%emt 0:0:2]"},
+        {true, "[%eval 0.2][%emt 0:0:2]", " nodes 9 nps 9 time 900", "[%eval 0.2][%emt 0:0:2][%acn 9][%nps 9]"},
         {true, "[%eval 0.2]", " depth 9 nodes 77 nps 5000000000", "[%eval 0.2][%acn 77][%nps 5000000000][%depth 9]"},
         {true, full, " score lowerbound 40", ""},
         {true, "", " nodes 0 nps 0", ""},
@@ -52,6 +56,26 @@ TEST(AnalysisComment, WorkedEngineLines)
         update_analysis_comment(comment, test.info, test.white);
         EXPECT_EQ(comment, test.after) << (test.white ? "White:" : "Black:") << test.info;
     }
+}
+
+// However the engine mixes lines with and without a score, the comment
+// holds each command once.
+TEST(AnalysisComment, EachCommandOnceWhateverTheLines)
+{
+    const std::string lines[] = {
+        " depth 8 score cp 20 time 1200 nodes 1000 nps 9000 pv e2e4", " nodes 2000 nps 9000 time 2100",
+        " nodes 3000 nps 9000 time 3400 hashfull 10",                 " depth 9 currmove d2d4",
+        " nodes 4000 time 4700",                                      " time 5100 nodes 4100 nps 8000 depth 9",
+    };
+    std::string comment;
+    for (const std::string& line : lines) {
+        update_analysis_comment(comment, line, false);
+        for (const std::string command : {"[%eval", "[%emt", "[%acn", "[%nps", "[%depth"}) {
+            const std::size_t first = comment.find(command);
+            EXPECT_EQ(comment.find(command, first + 1), std::string::npos) << comment;
+        }
+    }
+    EXPECT_EQ(comment, "[%eval -0.2][%emt 0:0:5][%acn 1000][%nps 9000][%depth 8]");
 }
 
 }

@@ -89,6 +89,9 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
     const std::string exits = ending("exit.sh", "exit 1");
     const std::string segv = ending("segv.sh", "kill -SEGV $$");
     const std::string explains = ending("explains.sh", "echo 'cannot open nn.bin' >&2; exit 2");
+    // Its last line unfinished, as an engine that exits without flushing a
+    // line end.
+    const std::string prints = ending("prints.sh", "printf 'fatal error: no licence key found'; exit 3");
     console.write_file("noint.sh", "#!/nonexistent/python9\n");
     std::filesystem::permissions(console.dir() + "/noint.sh", std::filesystem::perms::owner_all);
     const std::string folder = console.dir() + "/folder";
@@ -117,8 +120,13 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
          false},
         {"0 load 1 filename " + explains,
          {"engine1name ???", "telluser " + explains +
-                                 " failed: it ended with status 2 after \"uci\"; it wrote nothing; its error output "
-                                 "ends \"cannot open nn.bin\""},
+                                 " failed: it ended with status 2 after \"uci\"; its error output ends \"cannot open "
+                                 "nn.bin\""},
+         false},
+        {"0 load 1 filename " + prints,
+         {"engine1name ???", "telluser " + prints +
+                                 " failed: it ended with status 3 after \"uci\"; its output ends \"fatal error: no "
+                                 "licence key found\""},
          false},
         {"0 load 1 filename " + console.dir() + "/noint.sh",
          {"engine1name ???",

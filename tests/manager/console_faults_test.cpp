@@ -3,7 +3,10 @@
 // refused during a tournament game, tournament files that cannot be read or
 // written, and books that cannot be opened.
 #include "tests/manager/console_fixtures.h"
+#include "engines/engio.h"
 #include "tests/manager/session_tokens.h"
+#include "tests/support/peer_programs.h"
+#include "tests/support/test_time.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_lock.h"
 
@@ -48,8 +51,14 @@ TEST(ConsoleFaults, AnEngineThatCrashesAgainstAHumanIsRestartedInTheSameGameOnce
                 ASSERT_TRUE(play_legal(position, line.substr(5))) << line;
             }
         }
-        crashed = crashed || contains(lines, "telluser engine1 crashed");
-        EXPECT_EQ(contains(lines, "telluser engine1 crashed"), turn == 10) << turn;
+        // The fake engine exits with status 3 on the search it is to die on;
+        // the message says so and quotes the end of its output.
+        const bool told = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return starts_with(line, "telluser engine1 crashed: it ended with status 3 after \"go wtime ") &&
+                   line.find("; its output ends \"") != std::string::npos;
+        });
+        crashed = crashed || told;
+        EXPECT_EQ(told, turn == 10) << turn << testing::PrintToString(lines);
         if (crashed) {
             after_crash.insert(after_crash.end(), lines.begin(), lines.end());
         }
@@ -84,8 +93,11 @@ TEST(ConsoleFaults, AnEngineThatDiesAgainIsNotRestartedAndTheHumanPlaysOn)
     console.send("0 load 1 filename " + ConsoleSession::fake_engine("fake_engine_crash_on_go"));
     console.send("0 human_computer");
     console.send("0 usermove e2e4");
-    const Lines lines = console.lines_until("telluser engine1 crashed again, not restarted");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "telluser engine1 crashed"), 1);
+    const Lines lines = console.lines_until(
+        [](const std::string& line) { return starts_with(line, "telluser engine1 crashed again, not restarted: "); });
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return starts_with(line, "telluser engine1 crashed: "); }),
+              1);
     // Given up, the engine leaves its slot, as after a failed load.
     EXPECT_EQ(lines.at(lines.size() - 2), "engine1name ???");
     EXPECT_EQ(console.children(), std::vector<pid_t>{}) << "the dead engine is reaped";
@@ -99,6 +111,33 @@ TEST(ConsoleFaults, AnEngineThatDiesAgainIsNotRestartedAndTheHumanPlaysOn)
     const Lines end = console.lines_until("telluser result: 1-0");
     EXPECT_TRUE(contains(end, "telluser illegal move refused: h5h8"));
     EXPECT_EQ(result_lines(end), Lines{"1-0 {White mates}"});
+}
+
+// An engine that dies at its first search, telling why on its error output,
+// and whose second start is silent (it waits for a licence server): the
+// crash is told with the engine's words, and a quit during the restart is
+// taken within the quit bound, not after the wait for the engine's answer.
+TEST(ConsoleFaults, AnEngineThatDiesAfterItsLoadIsToldWithItsErrorOutputAndAQuitEndsItsRestart)
+{
+    ConsoleSession console;
+    const std::string started = console.dir() + "/started";
+    console.write_file("licence.sh", "#!/bin/sh\n[ -e " + quoted(started) + " ] && exec sleep 60\ntouch " +
+                                         quoted(started) +
+                                         "\nwhile read l; do case $l in uci) echo uciok;; isready) echo readyok;;"
+                                         " go*) echo 'licence server not reachable' >&2; exit 1;; esac; done\n");
+    std::filesystem::permissions(console.dir() + "/licence.sh", std::filesystem::perms::owner_all);
+    console.send("0 load 1 filename " + console.dir() + "/licence.sh");
+    console.send("0 human_computer");
+    console.send("0 usermove e2e4");
+    const Lines lines = console.lines_until(
+        [](const std::string& line) { return starts_with(line, "telluser engine1 crashed"); });
+    EXPECT_TRUE(starts_with(lines.back(), "telluser engine1 crashed: it ended with status 1 after \"go ")) << lines.back();
+    EXPECT_NE(lines.back().find("; its error output ends \"licence server not reachable\""), std::string::npos)
+        << lines.back();
+    const auto quit = std::chrono::steady_clock::now();
+    console.send("0 quit");
+    EXPECT_EQ(console.wait_exit(10s), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, Engio::quit_timeout + scaled_below(1500ms, Engio::quit_timeout));
 }
 
 TEST(ConsoleFaults, AUserMoveWhileTheEngineThinksIsRefused)

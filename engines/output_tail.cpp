@@ -1,4 +1,4 @@
-#include "engines/error_tail.h"
+#include "engines/output_tail.h"
 
 namespace {
 
@@ -30,14 +30,14 @@ std::string told(const std::string& line, std::size_t length)
 
 }
 
-void ErrorTail::feed(const char* data, std::size_t size)
+void OutputTail::feed(const char* data, std::size_t size)
 {
     for (const std::string& line : m_splitter.feed(data, size)) {
         keep(line);
     }
 }
 
-void ErrorTail::keep(const std::string& line)
+void OutputTail::keep(const std::string& line)
 {
     std::string text = told(line, line_length);
     if (text.empty()) {
@@ -49,7 +49,7 @@ void ErrorTail::keep(const std::string& line)
     }
 }
 
-std::string ErrorTail::text() const
+std::string OutputTail::text() const
 {
     std::deque<std::string> lines = m_lines;
     if (std::string last = told(m_splitter.pending(), line_length); !last.empty()) {

@@ -6,16 +6,16 @@
 #include <deque>
 #include <string>
 
-// The end of what an engine writes on its standard error, kept small: its
-// last lines tell why a start failed (a missing library, a traceback, a
-// missing network file).
-class ErrorTail {
+// The end of what an engine writes on one of its outputs, kept small: its
+// last lines tell why a start failed or why the engine ended (a missing
+// library, a traceback, a missing network file, a licence it lacks).
+class OutputTail {
 public:
     // How many of the last lines are told, and how much of each.
     static constexpr std::size_t lines_told = 2;
     static constexpr std::size_t line_length = 120;
 
-    // Adds a chunk of the error output.
+    // Adds a chunk of the output.
     void feed(const char* data, std::size_t size);
     // The last lines_told lines that hold more than blanks (an unfinished
     // last line counts), joined by " / ", each without its outer blanks and
