@@ -75,7 +75,8 @@ bool ProbeSession::crashed()
         return false;
     }
     if (!m_crash_reported) {
-        m_out << "the engine crashed\n";
+        const std::string how = m_engine.end_text();
+        m_out << "the engine crashed" << (how.empty() ? "" : ": " + how) << "\n";
         m_crash_reported = true;
     }
     return true;
