@@ -21,6 +21,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 Interface::Interface(const std::string& program, int board_size)
     : m_manager(program),
@@ -222,13 +223,18 @@ void Interface::put_command(const std::string& line)
 void Interface::send_to_manager(const std::string& command)
 {
     // The ping goes first: the manager's lines before its pong are about the
-    // game it played before, those after it answer this command.
+    // game it played before, those after it answer this command. The two go
+    // together: an engine's move handled between them would come after the
+    // pong and land on the window's new position.
+    std::vector<std::string> lines;
     if (const std::optional<std::uint64_t> ping = m_state.command_sent(command))
-        send_to_manager("ping " + std::to_string(*ping));
-    const std::string line = "0 " + command;
-    if (m_debug && command.find("wake_up") == std::string::npos)
-        log_line(" interface --> ", line);
-    m_manager.command(line);
+        lines.push_back("0 ping " + std::to_string(*ping));
+    lines.push_back("0 " + command);
+    if (m_debug && command.find("wake_up") == std::string::npos) {
+        for (const std::string& line : lines)
+            log_line(" interface --> ", line);
+    }
+    m_manager.command(lines);
 }
 
 void Interface::send_position()

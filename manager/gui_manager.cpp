@@ -39,6 +39,8 @@ void GuiManager::set_interface(WindowInbox* inbox) { m_interface = inbox; }
 
 void GuiManager::command(const std::string& line) { m_queue.push(line); }
 
+void GuiManager::command(const std::vector<std::string>& lines) { m_queue.push(lines); }
+
 void GuiManager::operator()()
 {
     // The window's "wake_up" stops while a message box it opened is up: an

@@ -30,6 +30,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 // The game controller behind the main window. It runs on a thread of its own
 // (operator()), takes the window's command lines ("0 ...") and the engines'
@@ -60,6 +61,9 @@ public:
     void set_interface(WindowInbox* inbox);
     // Queues one line and wakes the manager's thread; any thread.
     void command(const std::string& line) override;
+    // Queues the lines together: the manager handles them one after the
+    // other, with no engine line between them; any thread.
+    void command(const std::vector<std::string>& lines);
 
     // The thread body: handles queued lines until "quit" has been handled,
     // and with no line for 400 ms runs the move loop and the engine test all

@@ -43,12 +43,14 @@ std::optional<int> analysis_source(const std::string& line)
 
 LineQueue::LineQueue() : m_pushed_lines(0), m_info_limit(waiting_info_limit, analysis_source) {}
 
-void LineQueue::push(const std::string& line)
+void LineQueue::push(const std::string& line) { push(std::vector<std::string>{line}); }
+
+void LineQueue::push(const std::vector<std::string>& lines)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_pushed_lines), line);
-        ++m_pushed_lines;
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(m_pushed_lines), lines.begin(), lines.end());
+        m_pushed_lines += lines.size();
     }
     m_cv.notify_one();
 }

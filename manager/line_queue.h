@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A manager's input: lines pushed from any thread (the window's commands
 // with push, the engines' lines through the CVTrio each engine is given),
@@ -33,6 +34,9 @@ public:
     // Queues a line after the pushed lines still waiting, ahead of the
     // engines' lines, and wakes the serving thread; any thread.
     void push(const std::string& line);
+    // Queues the lines as push does, all at once: no line of any kind comes
+    // between them, so the serving thread handles them one after the other.
+    void push(const std::vector<std::string>& lines);
     // The sending end for an engine's driver; valid while the queue lives.
     CVTrio trio();
     // The serving thread's loop: hands each line to handle, with the lock

@@ -65,4 +65,21 @@ TEST(LineQueue, WindowCommandsGoFirstAndOnlyTheNewestAnalysisLinesOfEachEngineWa
     EXPECT_EQ(handled, expected);
 }
 
+// The window's ping and the command it parts the old game's lines from: an
+// engine's move that comes while the manager answers the ping waits for the
+// command, so that it never arrives after the pong.
+TEST(LineQueue, LinesPushedTogetherHaveNoEngineLineBetweenThem)
+{
+    LineQueue queue;
+    CVTrio engines = queue.trio();
+    queue.push(Lines{"0 ping 1", "0 human_human"});
+    Lines handled;
+    queue.serve([&] { return handled.size() == 3; }, [&](const std::string& line) {
+        handled.push_back(line);
+        if (line == "0 ping 1")
+            engines.command("1 77 move e7e5");
+    });
+    EXPECT_EQ(handled, (Lines{"0 ping 1", "0 human_human", "1 77 move e7e5"}));
+}
+
 }
