@@ -227,7 +227,9 @@ TEST(EngineProbe, AFailedLoadSaysWhy)
     } cases[] = {
         {dir + "/missing", "uci", "loading " + dir + "/missing failed: there is no such file\n"},
         {dir, "uci", "loading " + dir + " failed: it is a folder\n"},
-        {failing, "autodetect", "loading " + failing + " failed: it ended with status 3 after "},
+        // It ends at once, before or after "uci" is written to it: the words
+        // name the line sent only when it came first.
+        {failing, "autodetect", "loading " + failing + " failed: it ended with status 3"},
     };
     for (const auto& test : cases) {
         const std::string output = dir + "/out";

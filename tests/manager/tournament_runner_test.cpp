@@ -285,6 +285,17 @@ std::map<std::string, std::string> files_of(const RunnerDir& dir)
     return files;
 }
 
+// The words of an engine's end with the line named as the last one sent to
+// it left out ("status 3 after "uci"; ..." becomes "status 3; ...").
+std::string without_line_sent(std::string words, const std::string& line)
+{
+    const std::string clause = " after \"" + line + "\"";
+    for (auto at = words.find(clause); at != std::string::npos; at = words.find(clause, at)) {
+        words.erase(at, clause.size());
+    }
+    return words;
+}
+
 // Cuts the file of the tournament saved as name at the end of the first
 // occurrence of text.
 void cut_after(const RunnerDir& dir, const std::string& name, const std::string& text)
@@ -341,7 +352,7 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Crashing", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
                         "echo 'cannot open nets/big.nnue' >&2; exit 3\n");
          },
-         "loading W failed: it ended with status 3 after \"uci\"", nullptr},
+         "loading W failed: it ended with status 3; its error output ends \"cannot open nets/big.nnue\"", nullptr},
         // The FIFO, named like a temporary file, must not stop the save
         // before the first game.
         {"Blocked",
@@ -470,7 +481,9 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
             EXPECT_EQ(files_after, files_before) << test.name;
         }
         EXPECT_TRUE(run.lines.empty()) << test.name;
-        EXPECT_NE(run.errors.find(test.error), std::string::npos) << run.errors;
+        // An engine that ends at once may end before "uci" is written to it:
+        // the words then rightly name no line sent.
+        EXPECT_NE(without_line_sent(run.errors, "uci").find(test.error), std::string::npos) << run.errors;
         // No game is recorded as played without its PGN.
         EXPECT_EQ(trn_games(dir.read("tournaments/" + test.name + ".trn")), trn_games(trn_before)) << test.name;
         if (test.check) {
