@@ -19,6 +19,7 @@
 #include <gtkmm/menushell.h>
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -78,6 +79,7 @@ void Interface::build_window()
     add_menu_bar();
     m_human_human_action->set_active(true);
 
+    tell_missing_pictures();
     m_clock_frame.add(m_clocks);
     m_vbox.pack_start(m_clock_frame, Gtk::PACK_EXPAND_WIDGET, 0);
     m_vbox.pack_start(m_fen_entry, true, false, 0);
@@ -106,6 +108,28 @@ void Interface::build_window()
     m_human_computer_action->set_sensitive(false);
     m_ponder_action->set_sensitive(false);
     m_analyze_action->set_sensitive(false);
+}
+
+void Interface::tell_missing_pictures()
+{
+    m_vbox.pack_start(m_missing_pictures_bar, Gtk::PACK_SHRINK, 0);
+    m_missing_pictures_bar.set_no_show_all(true);
+    if (data_found())
+        return;
+    std::error_code error;
+    const std::string text =
+        missing_pictures_text(searched_data_folders(), std::filesystem::current_path(error).string());
+    std::cerr << "torvane: " << text << std::endl;
+    m_missing_pictures_label.set_text(text);
+    m_missing_pictures_label.set_line_wrap(true);
+    m_missing_pictures_label.set_max_width_chars(60);
+    m_missing_pictures_label.set_xalign(0);
+    dynamic_cast<Gtk::Container*>(m_missing_pictures_bar.get_content_area())->add(m_missing_pictures_label);
+    m_missing_pictures_bar.set_message_type(Gtk::MESSAGE_WARNING);
+    m_missing_pictures_bar.set_show_close_button(true);
+    m_missing_pictures_bar.signal_response().connect([this](int) { m_missing_pictures_bar.hide(); });
+    m_missing_pictures_label.show();
+    m_missing_pictures_bar.show();
 }
 
 void Interface::pack_navigation()

@@ -34,6 +34,8 @@
 #include <gtkmm/buttonbox.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/image.h>
+#include <gtkmm/infobar.h>
+#include <gtkmm/label.h>
 #include <gtkmm/radioaction.h>
 #include <gtkmm/toggleaction.h>
 #include <gtkmm/uimanager.h>
@@ -113,6 +115,9 @@ private:
     // interface.cpp
     void build_window();
     void pack_navigation();
+    // Tells on standard error and in a bar above the clocks where
+    // "torvane.files" was looked for, when no folder held it.
+    void tell_missing_pictures();
     // Starts a fresh record of the position shown, for the event and site:
     // the seven tags, "SetUp" and "FEN" when the position is not the standard
     // start, the players and time control (tag_players_and_time_control);
@@ -382,6 +387,8 @@ private:
     std::thread m_manager_thread;
 
     Gtk::Box m_vbox;
+    Gtk::InfoBar m_missing_pictures_bar;
+    Gtk::Label m_missing_pictures_label;
     Gtk::AspectFrame m_clock_frame;
     Glib::RefPtr<Gtk::UIManager> m_ui_manager;
     Glib::RefPtr<Gtk::ActionGroup> m_actions;

@@ -27,6 +27,11 @@ std::vector<std::string> search_data_folders(std::vector<std::string> folders)
     return std::exchange(searched_folders(), std::move(folders));
 }
 
+const std::vector<std::string>& searched_data_folders()
+{
+    return searched_folders();
+}
+
 std::string data_prefix()
 {
     for (const std::string& prefix : searched_folders()) {
@@ -45,4 +50,23 @@ std::string svg_path(const std::string& prefix, const std::string& file_name)
 std::string svg_path(const std::string& file_name)
 {
     return svg_path(data_prefix(), file_name);
+}
+
+bool data_found()
+{
+    std::error_code error;
+    return std::filesystem::exists(svg_path("wood_l.svg"), error);
+}
+
+std::string missing_pictures_text(const std::vector<std::string>& folders, const std::string& working_directory)
+{
+    std::string searched;
+    for (std::size_t index = 0; index < folders.size(); ++index) {
+        if (index > 0)
+            searched += index + 1 == folders.size() ? " or " : ", ";
+        searched += folders[index].empty() ? "the working directory (" + working_directory + ")" : folders[index];
+    }
+    return "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in " + searched +
+           ". Install the program (\"cmake --install\" puts the pictures beside it) or start it from the folder "
+           "that holds \"torvane.files\".";
 }

@@ -15,6 +15,9 @@ const std::array<const char*, 5>& data_folders();
 // installed on the machine; the program never calls it.
 std::vector<std::string> search_data_folders(std::vector<std::string> folders);
 
+// The folders that data_prefix() searches now, in their order.
+const std::vector<std::string>& searched_data_folders();
+
 // Where "torvane.files" lives: the first of the searched folders that holds
 // "torvane.files/svg/wood_l.svg"; "" when none does.
 std::string data_prefix();
@@ -24,3 +27,11 @@ std::string svg_path(const std::string& prefix, const std::string& file_name);
 
 // The same under the data prefix found now.
 std::string svg_path(const std::string& file_name);
+
+// Whether a searched folder holds the images.
+bool data_found();
+
+// What a user is told when no searched folder holds "torvane.files": which
+// folders were searched ("" named as the working directory, given) and how to
+// get the pictures.
+std::string missing_pictures_text(const std::vector<std::string>& folders, const std::string& working_directory);

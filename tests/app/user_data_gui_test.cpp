@@ -147,6 +147,24 @@ protected:
     bool sees_images() const override { return false; }
 };
 
+// The window says where it looked for its pictures and how to get them; a
+// window that found them says nothing.
+TEST_F(NoImagesTest, TheWindowSaysWhereItLookedForItsPictures)
+{
+    EXPECT_TRUE(probe->missing_pictures_bar().get_mapped());
+    EXPECT_EQ(probe->missing_pictures_text(),
+              "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in the "
+              "working directory (" + std::filesystem::current_path().string() +
+                  "). Install the program (\"cmake --install\" puts the pictures beside it) or start it from the "
+                  "folder that holds \"torvane.files\".");
+    save_screenshot(*window, "missing_pictures");
+}
+
+TEST_F(UserDataTest, AWindowWithItsPicturesShowsNoBarAboutThem)
+{
+    EXPECT_FALSE(probe->missing_pictures_bar().get_visible());
+}
+
 TEST_F(NoImagesTest, PromotionOffersTheFourPiecesAndMakesTheMove)
 {
     const struct {

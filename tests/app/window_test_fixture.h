@@ -63,6 +63,9 @@ public:
         return {m_window.m_engine_plays_white, m_window.m_engine_plays_black};
     }
     Gtk::Button& book_button() { return m_window.m_book_button; }
+    // The bar that says where the pictures were looked for.
+    Gtk::InfoBar& missing_pictures_bar() { return m_window.m_missing_pictures_bar; }
+    std::string missing_pictures_text() const { return m_window.m_missing_pictures_label.get_text(); }
     const Tournament& tournament() const { return m_window.m_tournament; }
     // The event named in the finished games' file name.
     const std::string& event() const { return m_window.m_event; }

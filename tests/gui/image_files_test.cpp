@@ -186,6 +186,21 @@ TEST(DataDirectoryTest, TheWorkingDirectoryComesFirst)
     EXPECT_EQ(data_prefix(), "");
     EXPECT_EQ(svg_path("WhiteKing.svg"), "torvane.files/svg/WhiteKing.svg");
     EXPECT_EQ(svg_path("/usr/games/", "logo.svg"), "/usr/games/torvane.files/svg/logo.svg");
+    EXPECT_TRUE(data_found());
+}
+
+TEST(DataDirectoryTest, MissingPicturesNameEveryFolderSearched)
+{
+    const std::vector<std::string> folders(data_folders().begin(), data_folders().end());
+    EXPECT_EQ(missing_pictures_text(folders, "/home/u"),
+              "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in the working "
+              "directory (/home/u), /usr/local/bin/, /usr/local/games/, /usr/bin/ or /usr/games/. Install the "
+              "program (\"cmake --install\" puts the pictures beside it) or start it from the folder that holds "
+              "\"torvane.files\".");
+    EXPECT_EQ(missing_pictures_text({"/opt/"}, "/home/u"),
+              "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in /opt/. "
+              "Install the program (\"cmake --install\" puts the pictures beside it) or start it from the folder "
+              "that holds \"torvane.files\".");
 }
 
 }
