@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 GuiManager::GuiManager(const std::string& program)
     : m_interface(nullptr),
@@ -37,9 +38,16 @@ GuiManager::~GuiManager()
 
 void GuiManager::set_interface(WindowInbox* inbox) { m_interface = inbox; }
 
-void GuiManager::command(const std::string& line) { m_queue.push(line); }
+void GuiManager::command(const std::string& line) { command(std::vector<std::string>{line}); }
 
-void GuiManager::command(const std::vector<std::string>& lines) { m_queue.push(lines); }
+void GuiManager::command(const std::vector<std::string>& lines)
+{
+    m_queue.push(lines);
+    if (m_after_command)
+        m_after_command(lines);
+}
+
+void GuiManager::after_each_command(std::function<void(const std::vector<std::string>&)> call) { m_after_command = std::move(call); }
 
 void GuiManager::operator()()
 {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,11 @@ public:
     // Queues the lines together: the manager handles them one after the
     // other, with no engine line between them; any thread.
     void command(const std::vector<std::string>& lines);
+    // Calls the function with the lines of each command call, on the
+    // commanding thread once they are queued; tests use it to let an
+    // engine's line come between two calls. Set it from the thread that
+    // sends the commands.
+    void after_each_command(std::function<void(const std::vector<std::string>&)> call);
 
     // The thread body: handles queued lines until "quit" has been handled,
     // and with no line for 400 ms runs the move loop and the engine test all
@@ -267,6 +273,7 @@ private:
     std::uint64_t m_token2;
     // The window's commands and the engines' lines, oldest first.
     LineQueue m_queue;
+    std::function<void(const std::vector<std::string>&)> m_after_command;
     GuiManagerMode m_mode;
     int m_substate;
     Move m_pending;

@@ -70,6 +70,36 @@ TEST_F(InStepTest, AMoveOnItsWayWhenTheUserChangesThePositionIsDropped)
     }
 }
 
+// The window's ping and the command it guards reach the manager with no
+// engine line between them: a line of the engine's that comes as soon as
+// the window has handed the manager its ping is handled after both.
+TEST_F(InStepTest, NoEngineLineComesBetweenThePingAndItsCommand)
+{
+    load_engine("load 1 filename " + fake_engine(""));
+    activate("HumanComputer");
+    ASSERT_TRUE(run_until([this] { return probe->in_step(); }));
+    const std::string between = "engine1 -> 1 0 info string between";
+    bool injected = false;
+    probe->manager().after_each_command([&](const std::vector<std::string>& lines) {
+        if (injected || lines.front().rfind("0 ping ", 0) != 0)
+            return;
+        injected = true;
+        probe->manager().command("1 0 info string between");
+        const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(5s);
+        while (read_file("manager.log").find(between) == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+    });
+    activate("HumanHuman");
+    ASSERT_TRUE(run_until([this] { return probe->in_step(); }));
+    probe->manager().after_each_command({});
+    ASSERT_TRUE(injected);
+    const std::string log = read_file("manager.log");
+    const auto ping = log.rfind("interface -> 0 ping ", log.find("interface -> 0 human_human"));
+    ASSERT_NE(ping, std::string::npos) << log;
+    EXPECT_LT(log.find("interface -> 0 human_human", ping), log.find(between, ping)) << log;
+}
+
 // A result sent for the game the user has just left finishes nothing and
 // is written nowhere. It reaches the window once the user's choice is made.
 TEST_F(InStepTest, AResultOnItsWayWhenTheUserChangesThePositionIsDropped)
