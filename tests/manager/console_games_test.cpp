@@ -30,6 +30,7 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         Lines user_moves;  // none: the engine moves first ("go")
         std::string result;
         std::string level = "fixed_depth 1";
+        std::string modes = "";
     } cases[] = {
         {"fake_engine", "1", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", {}, "1-0 {White mates}"},
         {"fake_engine", "1", "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", {}, "0-1 {Black mates}"},
@@ -49,9 +50,14 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
          "sudden_death 0 0:03 0"},
         {"fake_engine_resign", "3", start_fen, "", {}, "0-1 {white resigns}"},
         {"fake_engine_resign", "3", start_fen, "", {"e2e4"}, "1-0 {black resigns}"},
+        // An xboard version 1 engine without edit mode cannot take a set
+        // position; its move in the position it holds is neither judged
+        // nor played.
+        {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
+         "0-1 {engine cannot take this position: Illegal move: edit}", "fixed_depth 1", "no_edit"},
     };
     for (const auto& test : cases) {
-        ConsoleSession console({{"TORVANE_FAKE_MOVES", test.engine_moves}});
+        ConsoleSession console({{"TORVANE_FAKE_MOVES", test.engine_moves}, {"TORVANE_FAKE_MODE", test.modes}});
         console.send("0 load " + test.protocol + " filename " + ConsoleSession::fake_engine(test.program));
         console.send("0 level " + test.level);
         console.send("0 setboard " + test.fen);
@@ -69,6 +75,10 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         }
         ASSERT_GE(lines.size(), 3u) << test.fen;
         EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.fen;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "telluser engine1 cannot take this position: it answered \"Illegal move: edit\""),
+                  test.modes.empty() ? 0 : 1)
+            << test.fen;
         const std::string first_word = test.result.substr(0, test.result.find(' '));
         EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{test.result, "round ?", "telluser result: " + first_word}));
     }
