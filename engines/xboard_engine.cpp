@@ -135,6 +135,8 @@ void XboardEngine::go()
         // An engine that is not in force mode starts thinking on the move.
         if (m_force_mode)
             send_go();
+        else
+            m_move_started_search = true;
     } else {
         resend_game();
         send_times(level);
@@ -160,6 +162,7 @@ void XboardEngine::send_go()
         send("ping " + std::to_string(m_late_moves_ping));
     }
     send("go");
+    m_move_started_search = false;
     if (m_listen_for_uci)
         ++m_go_lines;
 }
@@ -329,11 +332,8 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         std::lock_guard lock(m_sync_mtx);
         if (first == "Illegal" && refuses_setup(line))
             return refuse_position(line);
-        if (first == "Illegal" && m_restart_waits && refuses_offered_move(line)) {
-            --m_stopped_moves;
-            answer_owed_taken();
+        if (first == "Illegal" && old_form_move_refused(line))
             return std::nullopt;
-        }
         // "Illegal move" means the engine refused what it was sent.
         if (first == "Illegal") {
             set_state(idle);
@@ -391,13 +391,20 @@ std::string XboardEngine::refused_command(const std::string& line)
     std::lock_guard lock(m_sync_mtx);
     if (refuses_setup(line))
         return refuse_position(line);
-    if (m_restart_waits && refuses_offered_move(line)) {
-        // The move that was to start the search left, in the old form: that
-        // search never began, and owes nothing.
+    old_form_move_refused(line);
+    return line;
+}
+
+bool XboardEngine::old_form_move_refused(const std::string& line)
+{
+    if (!m_restart_waits || !refuses_offered_move(line))
+        return false;
+    if (m_move_started_search) {
+        // The search left never began, and owes nothing.
         --m_stopped_moves;
         answer_owed_taken();
     }
-    return line;
+    return true;
 }
 
 void XboardEngine::take_late_features(const std::string& line)

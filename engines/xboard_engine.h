@@ -151,6 +151,11 @@ private:
     // one of the last sending of its position, it cannot take that position.
     // Returns the line to forward.
     std::string refuse_position(const std::string& line);
+    // While a search left for late features waits for its answer, a refusal
+    // of the move sent in the old form ends nothing: the game goes again in
+    // the new form. When that move alone was to start the search, the search
+    // never began and owes nothing. Returns whether the line was such.
+    bool old_form_move_refused(const std::string& line);
     // An "Error" line, or an "Illegal move" that names a command: a refused
     // position, a refused move that was to start a search left for late
     // features, or a command the engine lacks. Returns the line to forward.
@@ -215,6 +220,8 @@ private:
     // A search left for late features by an engine without ping starts again
     // once the answer it owes (counted in m_stopped_moves) has come.
     bool m_restart_waits = false;
+    // The search under way was started by the move it answers, without "go".
+    bool m_move_started_search = false;
     // The engine's line that refused the position it was last sent; empty
     // while it took it (or nothing was sent since the last new game).
     std::string m_refusal;

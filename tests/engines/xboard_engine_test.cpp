@@ -544,6 +544,30 @@ TEST(XboardEngine, LateFeaturesAreTakenByTheDriverAlone)
                      "go"}));
 }
 
+// An engine whose lines the test makes up: it hears nothing from its engine.
+class LineFed : public XboardEngine {
+public:
+    using XboardEngine::handle_line;
+};
+
+// A late engine that takes moves only after "usermove" refuses the move sent
+// in the old form, which alone was to start the search left for its late
+// features: that search never began, so the position goes again at once and
+// the next move answers the new search.
+TEST(XboardEngine, AMoveRefusedInTheOldFormOwesNoAnswer)
+{
+    torvane_test::EngineStart start = DriverHarness::fake("deaf", "", true);
+    start.recorded = false;
+    auto fed = std::make_unique<LineFed>();
+    LineFed& engine = *fed;
+    DriverHarness harness(std::move(fed), start);
+    engine.set_position(position_after(start_fen, "e2e4"));
+    engine.go();
+    EXPECT_EQ(engine.handle_line("feature usermove=1 done=1"), "feature usermove=1 done=1");
+    EXPECT_EQ(engine.handle_line("Error (unknown command): e2e4"), "Error (unknown command): e2e4");
+    EXPECT_EQ(engine.handle_line("move e7e5"), "bestmove e7e5");
+}
+
 struct RefusalCase {
     Features features;
     std::string fen;
