@@ -175,6 +175,8 @@ protected:
     void keep_late_identity(const std::string& line);
     // Writes one line to the engine.
     void send(const std::string& line);
+    // Puts one line on the manager's queue, with the number and token.
+    void forward(const std::string& line);
     // The processor time the engine's processes have used so far; nothing
     // when it cannot be known (Engio::processor_time).
     std::optional<std::chrono::milliseconds> engine_processor_time() const;
@@ -187,7 +189,6 @@ protected:
 private:
     // The protocol's form of one option, or nothing when it is not sent.
     std::optional<std::string> option_command(const Option& option) const;
-    void forward(const std::string& line);
     // Whether the engine was lost and engine_lost has not run yet; under m_mtx.
     bool crash_unhandled() const;
 

@@ -260,6 +260,11 @@ void GuiEngine::take_late_handshake()
     for (const std::string& line : lines) {
         m_renamed = take_late_identity_line(line, m_ev) || m_renamed;
     }
+    // The xboard driver took the feature flags before it handed the lines
+    // on; the settings show what it uses.
+    if (const auto* xboard = dynamic_cast<const XboardEngine*>(m_peng.get())) {
+        m_ev.features() = xboard->features();
+    }
 }
 
 void GuiEngine::take_over_as_uci()

@@ -57,10 +57,20 @@ XboardEngine::XboardEngine()
 EngineVariables::Features XboardEngine::features() const
 {
     std::lock_guard lock(m_features_mtx);
-    return m_late_features.value_or(m_ev->features());
+    return m_features.value_or(m_ev->features());
 }
 
-void XboardEngine::operator()() { run_driver_loop("XboardEngine::operator()"); }
+void XboardEngine::operator()()
+{
+    {
+        // From here on the owner's record may change on the owner's thread
+        // (it mirrors the late features): the driver keeps its own.
+        std::lock_guard lock(m_features_mtx);
+        if (!m_features)
+            m_features = m_ev->features();
+    }
+    run_driver_loop("XboardEngine::operator()");
+}
 
 int XboardEngine::get_protocol() const { return 3; }
 
@@ -83,6 +93,7 @@ void XboardEngine::new_game()
     m_engine_position.set_start_position();
     m_target.set_start_position();
     m_engine_known = true;
+    m_refusal.clear();
     send_new();
     m_position_sent = false;
 }
@@ -99,6 +110,11 @@ void XboardEngine::set_position(const ChessPosition& position)
 void XboardEngine::go()
 {
     std::lock_guard lock(m_sync_mtx);
+    if (!m_refusal.empty()) {
+        // The manager may not have been waiting when the refusal came.
+        forward("position_refused " + m_refusal);
+        return;
+    }
     set_state(thinking);
     // The whole text is compared, so a new depth, node count or move time is
     // sent too, not only a new clock.
@@ -119,6 +135,8 @@ void XboardEngine::go()
         // An engine that is not in force mode starts thinking on the move.
         if (m_force_mode)
             send_go();
+        else
+            m_move_started_search = true;
     } else {
         resend_game();
         send_times(level);
@@ -144,6 +162,7 @@ void XboardEngine::send_go()
         send("ping " + std::to_string(m_late_moves_ping));
     }
     send("go");
+    m_move_started_search = false;
     if (m_listen_for_uci)
         ++m_go_lines;
 }
@@ -175,16 +194,21 @@ void XboardEngine::stop()
     std::unique_lock lock(m_sync_mtx);
     m_search_ended = true;
     m_watch.end();
-    if (state() != thinking)
-        return;
-    if (!engine_running()) {
-        // A lost engine never answers.
-        end_lost_search();
-        return;
+    if (state() == thinking) {
+        if (!engine_running()) {
+            // A lost engine never answers.
+            end_lost_search();
+            return;
+        }
+        m_ev->stop_clock();
+        // A search left for late features was asked for its move then.
+        if (!std::exchange(m_restart_waits, false)) {
+            send("?");
+            ++m_stopped_moves;
+        }
     }
-    send("?");
-    ++m_stopped_moves;
-    m_ev->stop_clock();
+    if (m_stopped_moves == 0)
+        return;
     if (!m_moved.wait_for(lock, std::chrono::milliseconds(900), [this] { return m_stopped_moves == 0; })) {
         m_late_moves += m_stopped_moves;
         m_stopped_moves = 0;
@@ -199,6 +223,7 @@ void XboardEngine::end_lost_search()
         m_ev->stop_clock();
     m_stopped_moves = 0;
     m_late_moves = 0;
+    m_restart_waits = false;
     m_engine_known = false;
     m_watch.end();
     set_state(idle);
@@ -295,22 +320,23 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         m_watch.heard(now, false);
     }
     if (first == "feature") {
-        keep_late_identity(line);
+        // Taken before the owner can see the line, so that the owner's copy
+        // never runs ahead of the driver's.
         take_late_features(line);
+        keep_late_identity(line);
     }
     switch (classify_xboard_line(line)) {
     case XboardLineKind::move:
         return engine_move(xboard_announced_move(line).value_or(""));
     case XboardLineKind::resignation: {
         std::lock_guard lock(m_sync_mtx);
-        if (first == "Illegal" && refuses_setup(line)) {
-            m_engine_known = false;
-            debug_line(" the engine refused a line of its position: " + line);
-            return line;
-        }
-        set_state(idle);
+        if (first == "Illegal" && refuses_setup(line))
+            return refuse_position(line);
+        if (first == "Illegal" && old_form_move_refused(line))
+            return std::nullopt;
         // "Illegal move" means the engine refused what it was sent.
         if (first == "Illegal") {
+            set_state(idle);
             m_engine_known = false;
         } else if (m_late_moves > 0 || m_stopped_moves > 0) {
             // The engine gives up instead of moving when "?" ends its search:
@@ -320,7 +346,10 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
             --owed;
             m_engine_known = false;
             m_moved.notify_all();
+            answer_owed_taken();
             return std::nullopt;
+        } else {
+            set_state(idle);
         }
         m_watch.end();
         return "resign";
@@ -329,7 +358,7 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         // Only a refused move decides the game; the engine plays on without
         // the command.
         debug_line(" the engine does not know the command: " + line);
-        break;
+        return refused_command(line);
     case XboardLineKind::comment:
     case XboardLineKind::result:
         return "";
@@ -349,9 +378,33 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         return std::nullopt;
     }
     case XboardLineKind::other:
+        // "Error (unknown command): edit", "Error (command not implemented): edit"
+        if (first == "Error")
+            return refused_command(line);
         break;
     }
     return line;
+}
+
+std::string XboardEngine::refused_command(const std::string& line)
+{
+    std::lock_guard lock(m_sync_mtx);
+    if (refuses_setup(line))
+        return refuse_position(line);
+    old_form_move_refused(line);
+    return line;
+}
+
+bool XboardEngine::old_form_move_refused(const std::string& line)
+{
+    if (!m_restart_waits || !refuses_offered_move(line))
+        return false;
+    if (m_move_started_search) {
+        // The search left never began, and owes nothing.
+        --m_stopped_moves;
+        answer_owed_taken();
+    }
+    return true;
 }
 
 void XboardEngine::take_late_features(const std::string& line)
@@ -365,48 +418,105 @@ void XboardEngine::take_late_features(const std::string& line)
     const EngineVariables::Features after = announced.features();
     {
         std::lock_guard features_lock(m_features_mtx);
-        m_late_features = after;
+        m_features = after;
     }
     const bool new_form =
         before.setboard != after.setboard || before.san != after.san || before.usermove != after.usermove;
     if (!new_form || (m_engine_known && !m_position_sent))
         return;
     m_engine_known = false;
-    if (state() == thinking && !m_search_ended)
+    if (state() != thinking || m_search_ended || m_restart_waits)
+        return;
+    if (after.ping) {
+        // Sending the game again begins with "force" or "new", which ends
+        // the search without a move from an engine that keeps to the
+        // protocol; one that still answers it does so before the pong.
+        ++m_late_moves;
         restart_search();
+        return;
+    }
+    // Whether an engine answers a search that "force" ended differs from
+    // engine to engine, and without ping nothing shows it: the search is
+    // made to answer first, which every search told to start does.
+    send("?");
+    ++m_stopped_moves;
+    m_restart_waits = true;
 }
 
 void XboardEngine::restart_search()
 {
     debug_line(" the position is sent again in the form of the late features");
-    // Sending the game again begins with "force" or "new", which ends the
-    // search without a move from an engine that keeps to the protocol.
     resend_game();
-    if (features().ping)
-        ++m_late_moves;
     send_times(m_level_sent);
     send_go();
     m_force_mode = false;
     m_search_ended = false;
 }
 
-bool XboardEngine::refuses_setup(const std::string& line) const
+void XboardEngine::answer_owed_taken()
+{
+    if (m_stopped_moves > 0 || !m_restart_waits)
+        return;
+    m_restart_waits = false;
+    restart_search();
+}
+
+std::string XboardEngine::named_line(const std::string& line)
 {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos)
-        return false;
+        return "";
     const std::size_t first = line.find_first_not_of(" \t", colon + 1);
     if (first == std::string::npos)
+        return "";
+    return line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+}
+
+bool XboardEngine::refuses_offered_move(const std::string& line) const
+{
+    const std::string named = named_line(line);
+    return !m_offered_move.empty() && !named.empty() &&
+           (named == m_offered_move || "usermove " + named == m_offered_move);
+}
+
+bool XboardEngine::names_one_of(const std::string& line, const std::set<std::string>& lines) const
+{
+    const std::string named = named_line(line);
+    if (named.empty() || refuses_offered_move(line))
         return false;
-    const std::string named = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
-    if (!m_offered_move.empty() && (named == m_offered_move || "usermove " + named == m_offered_move))
-        return false;
-    return m_setup_lines.count(named) != 0 || m_setup_lines.count("usermove " + named) != 0;
+    return lines.count(named) != 0 || lines.count("usermove " + named) != 0;
+}
+
+bool XboardEngine::refuses_setup(const std::string& line) const { return names_one_of(line, m_setup_lines); }
+
+std::string XboardEngine::refuse_position(const std::string& line)
+{
+    m_engine_known = false;
+    debug_line(" the engine refused a line of its position: " + line);
+    // A search left for late features was sent its position in the old
+    // form: what the engine refuses before it answers that search was sent
+    // before the position it is to take. So was a line that the last
+    // sending of the position did not hold.
+    if (!m_refusal.empty() || m_restart_waits || !names_one_of(line, m_position_lines))
+        return line;
+    m_refusal = line;
+    if (state() == thinking && !m_search_ended) {
+        // The engine searches a position other than the one it was given:
+        // its answer is asked for at once and dropped.
+        send("?");
+        ++m_stopped_moves;
+        m_search_ended = true;
+        m_watch.end();
+        m_ev->stop_clock();
+        set_state(idle);
+    }
+    return "position_refused " + line;
 }
 
 void XboardEngine::send_setup(const std::string& line)
 {
     m_setup_lines.insert(line);
+    m_position_lines.insert(line);
     send(line);
 }
 
@@ -460,6 +570,8 @@ void XboardEngine::resend_game()
     const bool engine_untouched = m_engine_known && m_engine_position.ply_records().size() == 1 &&
                                   m_engine_position.fen() == standard_start_fen;
     m_offered_move.clear();
+    m_refusal.clear();
+    m_position_lines.clear();
     m_position_sent = true;
     if (features().setboard) {
         send("force");
@@ -575,6 +687,7 @@ std::optional<std::string> XboardEngine::engine_move(const std::string& text)
             m_engine_known = false;
         }
         m_moved.notify_all();
+        answer_owed_taken();
         return std::nullopt;
     }
     set_state(idle);

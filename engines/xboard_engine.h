@@ -24,12 +24,17 @@
 // late) are answered and used as those of the handshake are: when they
 // change how a position is sent ("setboard", "san", "usermove") and the
 // engine was sent one in the old form, its position is sent again, and a
-// search under way is started again on it. An "Illegal move" that names a
-// line sent to set up a position (an edit-mode line, "setboard", a move of
-// the game sent again) refuses no move: the engine no longer counts as
-// holding the position, and the line is forwarded as it is. Any other
-// "Illegal move" refuses the move the engine was to answer and is
-// forwarded as "resign".
+// search under way is started again on it. The driver alone takes the
+// feature flags, once: from the handshake's record when its thread starts,
+// and from each late feature line before the owner sees that line.
+// An "Illegal move" or "Error" line that names a line sent to set up a
+// position (an edit-mode line, "setboard", a move of the game sent again)
+// refuses no move: the engine cannot take the position. The first such line
+// of a position is forwarded as "position_refused " followed by the line
+// (the later ones as they are); the engine is not told to search that
+// position, and the answer of a search it was already told of is not
+// forwarded. Any other "Illegal move" refuses the move the engine was to
+// answer and is forwarded as "resign".
 class XboardEngine : public BaseEngine {
 public:
     XboardEngine();
@@ -49,13 +54,17 @@ public:
     void set_position(const ChessPosition& position) override;
     // Sends a changed time control, what the engine still lacks of the
     // position, the clock times and "go" (no "go" when a single move starts an
-    // engine that is not in force mode), and starts the engine's clock.
+    // engine that is not in force mode), and starts the engine's clock. For a
+    // position the engine refused nothing is sent: its "position_refused"
+    // line is forwarded again and the engine stays idle.
     void go() override;
     // Not offered for xboard engines: reported on standard error, nothing sent.
     void go_infinite() override;
     // Sends "?" while the engine thinks and waits up to 0.9 s for the move it
     // forces, or a resignation instead (not when the engine is no longer
-    // running); that answer is not forwarded.
+    // running); that answer is not forwarded. An answer still owed to a
+    // search that was left (for late features or a refused position) is
+    // waited for in the same way, without another "?".
     void stop() override;
     Move coordinate_to_move(const std::string& text) override;
     // A search that printed no thinking line within grace of its go, by an
@@ -71,6 +80,9 @@ public:
     // that line and every later one are no longer handled but kept for the
     // UCI driver that takes the engine over (take_handed_over_lines).
     void listen_for_uci();
+    // The features the engine announced: those of its handshake, or of its
+    // late feature lines once one came. Any thread.
+    EngineVariables::Features features() const;
     // Whether the engine has answered as a UCI engine since listen_for_uci.
     bool answered_as_uci() const;
     // The lines kept for the UCI driver, in order; any thread.
@@ -111,17 +123,43 @@ protected:
     void engine_lost() override;
 
 private:
-    // The features the engine announced: those of its handshake, or of its
-    // late feature lines once one came. Any thread.
-    EngineVariables::Features features() const;
-    // Answers and takes a "feature" line that came after the handshake.
+    // Answers and takes a "feature" line that came after the handshake. A
+    // search under way that must start again in the new form does so at once
+    // when the engine has ping (its pong sorts the answers out); without
+    // ping the search left is first asked for its move ("?"), and the new
+    // one starts once that answer has come, so that each answer belongs to
+    // one known search.
     void take_late_features(const std::string& line);
-    // Sends the position again and lets the engine search it; the answer to
-    // the search it leaves is not forwarded when the engine has ping.
+    // Sends the position again and lets the engine search it.
     void restart_search();
-    // Whether an "Illegal move" line names a line sent to set up a position
-    // rather than the move the engine was to answer.
+    // The answer to a search left for late features came (or was shown never
+    // to come): the search starts again when it waited for that.
+    void answer_owed_taken();
+    // The line that an "Illegal move" or "Error" line names: the text after
+    // its first colon, trimmed; empty when there is none.
+    static std::string named_line(const std::string& line);
+    // Whether an "Illegal move" or "Error" line names one of the lines given
+    // (or their move after "usermove") rather than the move the engine was
+    // to answer.
+    bool names_one_of(const std::string& line, const std::set<std::string>& lines) const;
+    // Whether an "Illegal move" or "Error" line names a line sent to set up a
+    // position since the engine last moved.
     bool refuses_setup(const std::string& line) const;
+    // Whether the line names the move the engine was to answer.
+    bool refuses_offered_move(const std::string& line) const;
+    // The engine refused a line that set up a position: when the line was
+    // one of the last sending of its position, it cannot take that position.
+    // Returns the line to forward.
+    std::string refuse_position(const std::string& line);
+    // While a search left for late features waits for its answer, a refusal
+    // of the move sent in the old form ends nothing: the game goes again in
+    // the new form. When that move alone was to start the search, the search
+    // never began and owes nothing. Returns whether the line was such.
+    bool old_form_move_refused(const std::string& line);
+    // An "Error" line, or an "Illegal move" that names a command: a refused
+    // position, a refused move that was to start a search left for late
+    // features, or a command the engine lacks. Returns the line to forward.
+    std::string refused_command(const std::string& line);
     // Sends a line that sets up the engine's position.
     void send_setup(const std::string& line);
     bool engine_reaches_target_by(int moves) const;
@@ -173,14 +211,27 @@ private:
     std::atomic<bool> m_answered_as_uci{false};
     std::vector<std::string> m_handed_over;
     int m_go_lines = 0;
-    // Features announced after the handshake, written under both locks.
+    // The driver's own record of the feature flags: taken from the
+    // handshake's when the driver thread starts, then from the late feature
+    // lines; written under both locks. Until it is taken, the handshake's
+    // record is read.
     mutable std::mutex m_features_mtx;
-    std::optional<EngineVariables::Features> m_late_features;
+    std::optional<EngineVariables::Features> m_features;
+    // A search left for late features by an engine without ping starts again
+    // once the answer it owes (counted in m_stopped_moves) has come.
+    bool m_restart_waits = false;
+    // The search under way was started by the move it answers, without "go".
+    bool m_move_started_search = false;
+    // The engine's line that refused the position it was last sent; empty
+    // while it took it (or nothing was sent since the last new game).
+    std::string m_refusal;
     // Whether a line whose form depends on the features went out since the
     // engine last started a game from the standard position.
     bool m_position_sent = false;
     // The lines that set up the engine's position and the move it is to
     // answer, since the engine last moved.
     std::set<std::string> m_setup_lines;
+    // The lines of the last sending of the position.
+    std::set<std::string> m_position_lines;
     std::string m_offered_move;
 };

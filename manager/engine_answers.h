@@ -34,5 +34,12 @@ std::optional<std::string> engine_answer_result(const ChessPosition& position, M
 // "0-1 {illegal move: TEXT}" when White's engine sent it, else "1-0 ...".
 std::string illegal_move_result(bool mover_white, const std::string& text);
 
+// The loss of an engine that cannot take the position of its game: the
+// engine's line that refused it (what the driver forwards after
+// "position_refused ") goes in the comment, "0-1 {engine cannot take this
+// position: Illegal move: edit}" for White's engine. Braces in the line
+// become parentheses, so that the comment stays one.
+std::string refused_position_result(bool refuser_white, const std::string& refusal);
+
 // "0-1 {white resigns}" or "1-0 {black resigns}".
 std::string resignation_result(bool resigner_white);

@@ -175,6 +175,17 @@ void GuiManager::process_answer_from_engine(int slot, const std::string& line)
         }
         m_pending.clear();
         finish_game(resignation_result(answering->is_white()));
+    } else if (word == "position_refused") {
+        if (m_mode == GuiManagerMode::analysis || m_substate != (slot == 1 ? engine1_to_move : engine2_to_move)) {
+            return;
+        }
+        const std::string refusal = words.trimmed_rest();
+        if (m_mode == GuiManagerMode::human_computer) {
+            send("telluser engine" + std::to_string(slot) + " cannot take this position: it answered \"" + refusal +
+                 "\"");
+        }
+        m_pending.clear();
+        finish_game(refused_position_result(answering->is_white(), refusal));
     } else if (word == "info") {
         // Once the game is over nobody searches for it; analysis goes on
         // being heard in analysis mode only.

@@ -53,6 +53,16 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
         }
         m_pending.clear();
         finish_game(resignation_result(answering->is_white()));
+    } else if (word == "position_refused") {
+        if (m_substate != (slot == 1 ? engine1_to_move : engine2_to_move)) {
+            return;
+        }
+        const std::string refusal = words.trimmed_rest();
+        std::cerr << "TournamentManager: game " << m_game_number << ": " << player_name(*answering)
+                  << " cannot take the position " << m_position.fen() << " (it answered \"" << refusal << "\")"
+                  << std::endl;
+        m_pending.clear();
+        finish_game(refused_position_result(answering->is_white(), refusal));
     } else if (word == "info") {
         const std::string rest = words.rest();
         if (slot == 1) {

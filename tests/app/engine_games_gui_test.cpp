@@ -161,6 +161,31 @@ TEST_F(EngineGameTest, WithSeveralLinesEachMoveCarriesTheScoreOfTheLinePlayed)
     EXPECT_EQ(evals, (std::vector<std::string>{"0.12", "-0.12"})) << pgn;
 }
 
+// phalanx chosen as xboard version 1 refuses edit mode: asked to play a set
+// position, it is not made to move in it; the window says why, and the game
+// ends as its loss without a move (a game without a move is not saved).
+TEST_F(EngineGameTest, AnEngineThatCannotTakeThePositionIsToldInWords)
+{
+    load_engine("load 2 filename " + torvane_test::peer_program("phalanx"));
+    send("level fixed_movetime 200");
+    probe->set_position_from_line("rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 2");
+    send("human_computer");
+    std::string words;
+    std::string result;
+    // The result's box follows at once.
+    answer_dialog("Message:", [this, &words, &result](Gtk::Dialog& dialog) {
+        auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
+        words = box.property_text().get_value() + box.property_secondary_text().get_value();
+        answer_message(result_box, &result);
+        dialog.response(Gtk::RESPONSE_OK);
+    });
+    send("go");
+    ASSERT_TRUE(run_until([this] { return !result_box.empty(); }, 20s));
+    EXPECT_EQ(words, "engine1 cannot take this position: it answered \"Illegal move: edit\"");
+    EXPECT_EQ(result_box + result, "result: 0-1");
+    EXPECT_EQ(probe->plies(), 0);
+}
+
 // A move that reaches the manager while the engine thinks is refused, and the
 // window says so.
 TEST_F(EngineGameTest, AMoveWhileTheEngineThinksIsRefusedWithAMessage)

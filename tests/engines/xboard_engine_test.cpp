@@ -476,6 +476,98 @@ TEST(XboardEngine, LateFeaturesAreAnsweredAndTheSearchStartsAgainInTheirForm)
     EXPECT_EQ(without_times(harness->received()), (Lines{"accepted ping", "accepted done"}));
 }
 
+struct LateFeaturesCase {
+    std::string name;
+    std::string modes;
+    std::string fen;
+    // What the engine is sent from the late features on, without the clocks.
+    Lines sent;
+    std::string forwarded;
+};
+
+std::ostream& operator<<(std::ostream& out, const LateFeaturesCase& param) { return out << param.name; }
+
+class XboardLateFeatures : public testing::TestWithParam<LateFeaturesCase> {};
+
+// Late features of an engine without ping that change how its position is
+// sent. An engine may or may not answer a search that "force" ends: the
+// search left is made to answer ("?") before the position goes again, so
+// that only the answer of the new search is forwarded. An engine that holds
+// the standard position and was sent nothing in the old form searches on.
+TEST_P(XboardLateFeatures, OnlyTheNewSearchIsAnswered)
+{
+    const LateFeaturesCase& test = GetParam();
+    auto harness = xboard({}, "e8d8 e8f8", test.modes);
+    BaseEngine& engine = harness->driver();
+    engine.set_position(position_after(test.fen));
+    engine.go();
+    harness->received();
+    harness->engine_says("feature setboard=1 done=1");
+    EXPECT_EQ(harness->wait_forwarded("feature"), "feature setboard=1 done=1");
+    if (test.forwarded.empty())
+        harness->engine_says("move e2e4");
+    EXPECT_EQ(harness->wait_forwarded("bestmove"), "bestmove " + (test.forwarded.empty() ? "e2e4" : test.forwarded));
+    EXPECT_EQ(without_times(harness->received()), test.sent);
+    harness->engine_says("pong 1");
+    EXPECT_EQ(harness->next_forwarded(), "pong 1");
+}
+
+const std::string black_fen = "4k3/8/8/8/8/8/4P3/4K3 b - - 0 1";
+const Lines sent_again = {"accepted setboard", "accepted done", "?", "force", "setboard " + black_fen, "easy", "post",
+                          "go"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, XboardLateFeatures,
+    testing::Values(LateFeaturesCase{"ForceEndsTheSearch", "hold_first", black_fen, sent_again, "e8f8"},
+                    LateFeaturesCase{"ForceIsReadAfterTheSearch", "hold_first,stale", black_fen, sent_again, "e8f8"},
+                    LateFeaturesCase{"StandardPositionSentAsItWas", "hold", start_fen,
+                                     {"accepted setboard", "accepted done"}, ""}),
+    [](const testing::TestParamInfo<LateFeaturesCase>& info) { return info.param.name; });
+
+// The owner's record may change under the driver (the owner copies the late
+// features into it on its own thread): the driver goes by its own record, so
+// the late line still shows it a change of form.
+TEST(XboardEngine, LateFeaturesAreTakenByTheDriverAlone)
+{
+    auto harness = xboard({.ping = true}, "", "hold");
+    BaseEngine& engine = harness->driver();
+    harness->engine_says("pong 9");
+    EXPECT_EQ(harness->next_forwarded(), "pong 9");
+    engine.set_position(position_after(black_fen));
+    engine.go();
+    harness->received();
+    harness->ev().set_feature("setboard", true);
+    harness->engine_says("feature setboard=1 done=1");
+    EXPECT_EQ(harness->wait_forwarded("feature"), "feature setboard=1 done=1");
+    EXPECT_EQ(without_times(harness->received()),
+              (Lines{"accepted setboard", "accepted done", "force", "setboard " + black_fen, "easy", "post", "ping 1",
+                     "go"}));
+}
+
+// An engine whose lines the test makes up: it hears nothing from its engine.
+class LineFed : public XboardEngine {
+public:
+    using XboardEngine::handle_line;
+};
+
+// A late engine that takes moves only after "usermove" refuses the move sent
+// in the old form, which alone was to start the search left for its late
+// features: that search never began, so the position goes again at once and
+// the next move answers the new search.
+TEST(XboardEngine, AMoveRefusedInTheOldFormOwesNoAnswer)
+{
+    torvane_test::EngineStart start = DriverHarness::fake("deaf", "", true);
+    start.recorded = false;
+    auto fed = std::make_unique<LineFed>();
+    LineFed& engine = *fed;
+    DriverHarness harness(std::move(fed), start);
+    engine.set_position(position_after(start_fen, "e2e4"));
+    engine.go();
+    EXPECT_EQ(engine.handle_line("feature usermove=1 done=1"), "feature usermove=1 done=1");
+    EXPECT_EQ(engine.handle_line("Error (unknown command): e2e4"), "Error (unknown command): e2e4");
+    EXPECT_EQ(engine.handle_line("move e7e5"), "bestmove e7e5");
+}
+
 struct RefusalCase {
     Features features;
     std::string fen;
@@ -490,8 +582,9 @@ std::ostream& operator<<(std::ostream& out, const RefusalCase& param) { return o
 class XboardRefusal : public testing::TestWithParam<RefusalCase> {};
 
 // A line refused while the engine is given a position (edit mode, a move of
-// the game sent again) refuses no move and is forwarded as it is; a refusal
-// of the move the engine is to answer, or of a line never sent, resigns.
+// the game sent again) refuses no move: the engine cannot take the position,
+// which is forwarded in words; a refusal of the move the engine is to answer,
+// or of a line never sent, resigns.
 TEST_P(XboardRefusal, ResignsOnlyForTheMoveToAnswer)
 {
     const RefusalCase& test = GetParam();
@@ -509,14 +602,40 @@ const std::string edit_fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, XboardRefusal,
-    testing::Values(RefusalCase{{}, edit_fen, "", false, "Illegal move: Ke1", "Illegal move: Ke1"},
-                    RefusalCase{{}, edit_fen, "", true, "Illegal move (no such piece): Pe2", "Illegal move (no such piece): Pe2"},
+    testing::Values(RefusalCase{{}, edit_fen, "", false, "Illegal move: Ke1", "position_refused Illegal move: Ke1"},
+                    RefusalCase{{}, edit_fen, "", true, "Illegal move (no such piece): Pe2",
+                                "position_refused Illegal move (no such piece): Pe2"},
+                    RefusalCase{{}, edit_fen, "", true, "Error (command not implemented): edit",
+                                "position_refused Error (command not implemented): edit"},
                     RefusalCase{{}, edit_fen, "", true, "Illegal move: Kd1", "resign"},
                     RefusalCase{{.setboard = true}, start_fen, "e2e4 e7e5", false, "Illegal move: e7e5",
-                                "Illegal move: e7e5"},
+                                "position_refused Illegal move: e7e5"},
                     RefusalCase{{}, start_fen, "e2e4", true, "Illegal move: e2e4", "resign"},
                     RefusalCase{{.usermove = true}, start_fen, "e2e4", true, "Illegal move: e2e4", "resign"},
                     RefusalCase{{}, start_fen, "e2e4", true, "Illegal move", "resign"}));
+
+// The engine searches what it holds, not the position it refused: the answer
+// to the search it was already asked for is forced and dropped, and it is not
+// asked to search that position again. Only the first refusal is told.
+TEST(XboardEngine, ARefusedPositionIsToldOnceAndNeverSearched)
+{
+    auto harness = xboard({}, "e1d1 e2e4", "hold_first");
+    BaseEngine& engine = harness->driver();
+    engine.set_position(position_after(edit_fen));
+    engine.go();
+    harness->received();
+    harness->engine_says("Illegal move: edit");
+    harness->engine_says("Illegal move: Ke1");
+    EXPECT_EQ(harness->next_forwarded(), "position_refused Illegal move: edit");
+    EXPECT_EQ(harness->next_forwarded(), "Illegal move: Ke1");
+    EXPECT_TRUE(harness->wait_state(idle));
+    engine.go();
+    EXPECT_EQ(harness->next_forwarded(), "position_refused Illegal move: edit");
+    EXPECT_EQ(harness->received(), Lines{"?"});
+    engine.set_position(position_after(start_fen));
+    engine.go();
+    EXPECT_EQ(harness->wait_forwarded("bestmove"), "bestmove e2e4");
+}
 
 TEST(XboardEngine, EveryForwardedLineCarriesNumberAndToken)
 {

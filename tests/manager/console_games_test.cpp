@@ -30,6 +30,7 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         Lines user_moves;  // none: the engine moves first ("go")
         std::string result;
         std::string level = "fixed_depth 1";
+        std::string modes = "";
     } cases[] = {
         {"fake_engine", "1", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", {}, "1-0 {White mates}"},
         {"fake_engine", "1", "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", {}, "0-1 {Black mates}"},
@@ -49,9 +50,14 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
          "sudden_death 0 0:03 0"},
         {"fake_engine_resign", "3", start_fen, "", {}, "0-1 {white resigns}"},
         {"fake_engine_resign", "3", start_fen, "", {"e2e4"}, "1-0 {black resigns}"},
+        // An xboard version 1 engine without edit mode cannot take a set
+        // position; its move in the position it holds is neither judged
+        // nor played.
+        {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
+         "0-1 {engine cannot take this position: Illegal move: edit}", "fixed_depth 1", "no_edit"},
     };
     for (const auto& test : cases) {
-        ConsoleSession console({{"TORVANE_FAKE_MOVES", test.engine_moves}});
+        ConsoleSession console({{"TORVANE_FAKE_MOVES", test.engine_moves}, {"TORVANE_FAKE_MODE", test.modes}});
         console.send("0 load " + test.protocol + " filename " + ConsoleSession::fake_engine(test.program));
         console.send("0 level " + test.level);
         console.send("0 setboard " + test.fen);
@@ -69,6 +75,10 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         }
         ASSERT_GE(lines.size(), 3u) << test.fen;
         EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.fen;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "telluser engine1 cannot take this position: it answered \"Illegal move: edit\""),
+                  test.modes.empty() ? 0 : 1)
+            << test.fen;
         const std::string first_word = test.result.substr(0, test.result.find(' '));
         EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{test.result, "round ?", "telluser result: " + first_word}));
     }
@@ -82,7 +92,9 @@ Lines one_game_match(const std::string& white, const std::string& white_moves, c
 {
     ConsoleSession console(environment);
     const bool xboard_black = black == "fake_engine_resign";
-    write_engines_cfg(console, {{"White", scripted_fake_engine(console.dir(), "white.sh", white_moves, white), "uci"},
+    const bool xboard_white = white == "fake_engine_xboard1";
+    write_engines_cfg(console, {{"White", scripted_fake_engine(console.dir(), "white.sh", white_moves, white),
+                                 xboard_white ? "xboard_v1" : "uci"},
                                 {"Black", scripted_fake_engine(console.dir(), "black.sh", black_moves, black),
                                  xboard_black ? "xboard_v2" : "uci"}});
     if (!epd.empty()) {
@@ -113,6 +125,7 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
         std::string result;
         int moves;
         std::string level = "fixed_depth 1";
+        std::string modes = "";
     } cases[] = {
         // A mate with a queen each after six quiet plies is a mate, not an adjudicated draw.
         {"fake_engine", "h8g7 g7h8 h8g7", "fake_engine", "c7c6 c6c7 c7c1", "7Q/2q5/8/8/8/1k6/8/K7 w - -",
@@ -123,6 +136,10 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
          "1/2-1/2 {Draw by insufficient material}", 1},
         {"fake_engine_illegal", "", "fake_engine", "", "", "0-1 {illegal move: e2e5}", 0},
         {"fake_engine", "e2e4", "fake_engine_illegal", "", "", "1-0 {illegal move: e2e5}", 1},
+        // Without edit mode an xboard version 1 engine cannot take the
+        // suite's position; the move it finds in its own is not played.
+        {"fake_engine_xboard1", "e2e4", "fake_engine", "", "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -",
+         "0-1 {engine cannot take this position: Illegal move: edit}", 0, "fixed_depth 1", "no_edit"},
         {"fake_engine_none", "", "fake_engine", "", "", "0-1 {illegal move: (none)}", 0},
         {"fake_engine_null_move", "", "fake_engine", "", "", "0-1 {illegal move: 0000}", 0, "sudden_death 0 0:03 0"},
         {"fake_engine", "e2e4", "fake_engine_none", "", "", "1-0 {illegal move: (none)}", 1, "sudden_death 0 0:03 0"},
@@ -132,8 +149,8 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
         {"fake_engine", "", "fake_engine", "", "k7/1Q6/1K6/8/8/8/8/8 b - -", "1-0 {White mates}", 0},
     };
     for (const auto& test : cases) {
-        const Lines lines =
-            one_game_match(test.white, test.white_moves, test.black, test.black_moves, test.epd, test.level);
+        const Lines lines = one_game_match(test.white, test.white_moves, test.black, test.black_moves, test.epd,
+                                           test.level, {{"TORVANE_FAKE_MODE", test.modes}});
         EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.result;
         std::size_t moves = 0;
         for (const std::string& line : lines) {

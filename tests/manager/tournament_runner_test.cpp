@@ -64,6 +64,43 @@ std::string analysing_once(const std::string& dir, const std::string& moves)
     return path;
 }
 
+// An xboard version 1 engine without edit mode cannot take the set position
+// of game 1: it loses that game in words, in its comment and on standard
+// error, and the move it found in the position it held is neither judged nor
+// played, in that game or the next, which it plays from the standard
+// position with the same engines.
+TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
+{
+    RunnerDir dir;
+    write_engines_cfg(dir.path(), {{"NoEdit",
+                                    scripted_fake_engine(dir.path(), "noedit", "e2e4 d2d4 g1f3", "fake_engine",
+                                                         {{"TORVANE_FAKE_MODE", "no_edit"}}),
+                                    "xboard_v1"},
+                                   {"Player", scripted_fake_engine(dir.path(), "player", "d7d5"), "uci"}});
+    const std::string suite = dir.path() + "/suite.epd";
+    std::ofstream(suite) << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n"
+                            "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
+    write_tournament(dir.path(), {.event = "Refused", .level = "fixed_depth 1", .suite = suite,
+                                  .participants = {"NoEdit", "Player"}, .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}});
+
+    const RunnerDir::Run run = dir.run("Refused");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // Player has no second move: it loses game 2 by "(none)".
+    EXPECT_EQ(run.lines, (Lines{"1\tNoEdit\tPlayer\t0-1", "2\tNoEdit\tPlayer\t1-0"}));
+    EXPECT_NE(run.errors.find("NoEdit cannot take the position rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w "
+                              "KQkq - 0 1 (it answered \"Illegal move: edit\")"),
+              std::string::npos)
+        << run.errors;
+    const Lines games = pgn_games(dir.path() + "/Refused.pgn");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_NE(games[0].find("{engine cannot take this position: Illegal move: edit} 0-1"), std::string::npos)
+        << games[0];
+    Lines played;
+    for (const std::string& move : moves_with_comments(games[1]))
+        played.push_back(move.substr(0, move.find(' ')));
+    EXPECT_EQ(played, (Lines{"d2d4", "d7d5", "g1f3"}));
+}
+
 // Fool's mate, 1.f3 e5 2.g4 Qh4#, in every game: engine 1 is White and UCI,
 // engine 2 Black and xboard, both reporting 1.5 s of thought; engines 3 and 4
 // send no analysis, engine 5 only before its first move, engines 6 and 7

@@ -174,6 +174,11 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
             m_out << "the engine resigned\n";
             return false;
         }
+        if (command == "position_refused") {
+            m_out << "the engine cannot take this position: it answered \"" << line->substr(command.size() + 1)
+                  << "\"\n";
+            return false;
+        }
         if (command != "bestmove") {
             continue;
         }

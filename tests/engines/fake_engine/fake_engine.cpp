@@ -23,6 +23,11 @@
 //                 it answers (a UCI "go" with "ponder" or "infinite", or
 //                 with no limit at all, always does)
 //   hold_first    as hold, for the first search only
+//   stale         xboard: "force" and "new" end a waiting search with its
+//                 move, as an engine that reads them only after its search
+//   no_edit       xboard: answers "edit" with "Illegal move: edit" and takes
+//                 the lines that follow it for unknown moves, as engines
+//                 without edit mode do
 //   steady        every search reports one analysis line at once and
 //                 answers after TORVANE_FAKE_DELAY_MS, reading its input
 //                 meanwhile ("isready" is answered at once, "stop" ends it)
@@ -647,6 +652,8 @@ bool handle(const std::string& line)
     }
     if (g_editing) {
         edit(line);
+    } else if (command == "edit" && has_mode("no_edit")) {
+        say("Illegal move: edit");
     } else if (command == "edit" && lacks_setboard()) {
         g_editing = true;
         g_edit_white = true;
@@ -686,10 +693,16 @@ bool handle(const std::string& line)
     } else if (command == "stop" || command == "ponderhit" || command == "?") {
         end_waiting_search();
     } else if (command == "force") {
+        if (has_mode("stale")) {
+            end_waiting_search();
+        }
         g_force = true;
     } else if (command == "position") {
         set_position(rest);
     } else if (command == "new") {
+        if (has_mode("stale")) {
+            end_waiting_search();
+        }
         g_position.set_start_position();
     } else if (command == "setboard") {
         g_position.set_fen(rest);
