@@ -170,10 +170,11 @@ public:
     // when the file can't be opened; otherwise a TournamentLoadError saying
     // in words what is wrong with the file: a name that saved_name refuses,
     // something else than a regular file (a folder; a named pipe, which is
-    // never waited on), a NUL byte, a line that cannot be read
-    // (a malformed number or game line, a refused time control, an event
-    // line that breaks the event name rule, a game naming a participant not
-    // in the list), a file without its event, type or participants, a file
+    // never waited on), a NUL byte, a
+    // line that cannot be read (a malformed number or game line, a refused
+    // time control, an event line that breaks the event name rule), a game
+    // line with a value that no save writes (read_game_line, named with
+    // its line's number), a file without its event, type or participants, a file
     // cut short (a line that cannot be read, a game line, or the start of a
     // keyword, that ends the file without a line end; one participant; fewer
     // games than its type, participants and iterations call for). What was
@@ -199,8 +200,17 @@ private:
     // ended: whether a line end follows the line in the file. Returns the
     // line's keyword ("" for a blank line). Throws a TournamentLoadError
     // without a reason for a line it cannot read.
-    std::string read_line(const std::string& line, bool ended, const std::string& name);
-    void read_game_line(const std::string& rest);
+    // number: the line's number in the file, from 1.
+    std::string read_line(const std::string& line, int number, bool ended, const std::string& name);
+    // Throws a TournamentLoadError naming the line when a value is one no
+    // save writes: read_game_line of game_line.h, a participant not in the
+    // list, a game number not above the one before.
+    void read_game_line(const std::string& rest, int line_number);
+    // Throws a TournamentLoadError naming the line of the first game whose
+    // round or pairing is none that a schedule of the file's type and
+    // participants makes; line_numbers holds the line of each game in list
+    // order.
+    void check_game_ranges(const std::vector<int>& line_numbers) const;
     // Throws a TournamentLoadError when the file read lacks its event (no
     // event line was read), its type or its participants, or when the
     // participants and games read are fewer than its definition calls for.

@@ -2,6 +2,7 @@
 
 #include "engines/file_replacement.h"
 #include "tournament/file_kind.h"
+#include "tournament/game_line.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_save_error.h"
 
@@ -90,6 +91,12 @@ bool cut_keyword(const std::string& word)
 std::string counted(std::int64_t count, const std::string& what)
 {
     return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// A line whose values no save writes.
+TournamentLoadError damaged_line(int number, const std::string& reason)
+{
+    return TournamentLoadError("line " + std::to_string(number) + " is damaged: " + reason);
 }
 
 // What reading a tournament's file gave.
@@ -301,6 +308,7 @@ void Tournament::read_text(const std::string& text, const std::string& name)
 {
     bool event_read = false;
     bool type_read = false;
+    std::vector<int> game_lines;
     std::size_t start = 0;
     for (int number = 1; start < text.size(); ++number) {
         std::size_t end = std::min(text.find('\n', start), text.size());
@@ -310,9 +318,12 @@ void Tournament::read_text(const std::string& text, const std::string& name)
         }
         const bool ended = end < text.size();
         try {
-            const std::string keyword = read_line(line, ended, name);
+            const std::string keyword = read_line(line, number, ended, name);
             event_read = event_read || keyword == "event";
             type_read = type_read || keyword == "type";
+            if (keyword == "game") {
+                game_lines.push_back(number);
+            }
         } catch (const TournamentLoadError& error) {
             if (!error.reason().empty()) {
                 throw;
@@ -327,6 +338,7 @@ void Tournament::read_text(const std::string& text, const std::string& name)
         start = end + 1;
     }
     check_complete(event_read, type_read);
+    check_game_ranges(game_lines);
 }
 
 void Tournament::check_complete(bool event_read, bool type_read) const
@@ -351,7 +363,7 @@ void Tournament::check_complete(bool event_read, bool type_read) const
     }
 }
 
-std::string Tournament::read_line(const std::string& line, bool ended, const std::string& name)
+std::string Tournament::read_line(const std::string& line, int number, bool ended, const std::string& name)
 {
     std::size_t begin = line.find_first_not_of(" \t\v\f");
     if (begin == std::string::npos) {
@@ -410,7 +422,7 @@ std::string Tournament::read_line(const std::string& line, bool ended, const std
         if (!ended) {
             throw TournamentLoadError("its last line, a game, has no line end: the file is cut short");
         }
-        read_game_line(rest);
+        read_game_line(rest, number);
     } else if (!ended && cut_keyword(keyword)) {
         throw TournamentLoadError("its last line, \"" + keyword + "\", has no line end: the file is cut short");
     } else {
@@ -419,73 +431,75 @@ std::string Tournament::read_line(const std::string& line, bool ended, const std
     return keyword;
 }
 
-// A game line: in the current form the number followed by "round=",
-// "opening=", "pairing=" and "result=" words in any order (a later word wins;
-// without "opening=" the opening is 0, without "result=" the result is empty,
-// which counts as played; "pairing=" is required); in the older form (a file
-// without a "version" line) six items: number, round, White, a word that is
-// not used, Black, result.
-void Tournament::read_game_line(const std::string& rest)
+void Tournament::read_game_line(const std::string& rest, int line_number)
 {
-    std::vector<std::string> words = words_of(rest);
-    std::int32_t number = 0;
-    std::string round;
-    std::int32_t opening = 0;
-    std::int32_t white = 0;
-    std::int32_t black = 0;
-    std::string result;
-    if (!m_version.empty()) {
-        if (words.empty()) {
-            throw TournamentLoadError();
+    GameLine line;
+    try {
+        line = ::read_game_line(words_of(rest), !m_version.empty());
+    } catch (const TournamentLoadError& error) {
+        if (error.reason().empty()) {
+            throw;
         }
-        number = integer_of(words[0]);
-        bool paired = false;
-        for (std::size_t i = 1; i < words.size(); ++i) {
-            const std::string& w = words[i];
-            if (starts_with(w, "round=")) {
-                round = w.substr(6);
-            } else if (starts_with(w, "opening=")) {
-                opening = integer_of(w.substr(8));
-            } else if (starts_with(w, "pairing=")) {
-                std::string pairing = w.substr(8);
-                std::replace(pairing.begin(), pairing.end(), '-', ' ');
-                std::istringstream in(pairing);
-                if (!(in >> white >> black)) {
-                    throw TournamentLoadError();
-                }
-                paired = true;
-            } else if (starts_with(w, "result=")) {
-                result = w.substr(7);
-            }
-        }
-        if (!paired) {
-            throw TournamentLoadError();
-        }
-    } else {
-        if (words.size() < 6) {
-            throw TournamentLoadError();
-        }
-        number = integer_of(words[0]);
-        round = words[1];
-        white = integer_of(words[2]);
-        black = integer_of(words[4]);
-        result = words[5];
+        throw damaged_line(line_number, error.reason());
     }
     const std::int32_t listed = static_cast<std::int32_t>(m_participants.size());
-    for (std::int32_t player : {white, black}) {
+    for (std::int32_t player : {line.white, line.black}) {
         if (player < 1 || player > listed) {
-            throw TournamentLoadError("game " + std::to_string(number) + " names participant " +
-                                      std::to_string(player) + " where the file lists " +
-                                      counted(listed, "participant") + ": the file is damaged");
+            throw damaged_line(line_number, "game " + std::to_string(line.number) + " names participant " +
+                                                std::to_string(player) + " where the file lists " +
+                                                counted(listed, "participant"));
         }
     }
-    m_nbr_games = number;
+    // A save writes the games in the order of their numbers.
+    if (!m_games.empty() && line.number <= m_games.back().get_number()) {
+        throw damaged_line(line_number, "its game number " + std::to_string(line.number) +
+                                            " does not follow the number of the game before, " +
+                                            std::to_string(m_games.back().get_number()));
+    }
+    m_nbr_games = line.number;
     TournamentGame game;
-    game.set_number(number);
-    game.set_round_str(round);
-    game.set_opening(opening);
-    game.set_white(m_participants[static_cast<std::size_t>(white - 1)]);
-    game.set_black(m_participants[static_cast<std::size_t>(black - 1)]);
-    game.set_result(result);
+    game.set_number(line.number);
+    game.set_round_str(line.round);
+    game.set_opening(line.opening);
+    game.set_white(m_participants[static_cast<std::size_t>(line.white - 1)]);
+    game.set_black(m_participants[static_cast<std::size_t>(line.black - 1)]);
+    game.set_result(line.result);
     m_games.push_back(game);
+}
+
+void Tournament::check_game_ranges(const std::vector<int>& line_numbers) const
+{
+    // A schedule's round texts: a match's iteration, a gauntlet's iteration
+    // and opponent, a round robin's cycle, round and board (an odd field
+    // plays with a bye).
+    const std::int32_t players = static_cast<std::int32_t>(m_participants.size());
+    const std::int32_t even_field = players + players % 2;
+    for (std::size_t i = 0; i < m_games.size(); ++i) {
+        const TournamentGame& game = m_games[i];
+        const int line = line_numbers[i];
+        const std::int32_t white = game.get_white().get_number();
+        const std::int32_t black = game.get_black().get_number();
+        if (m_type == TournamentType::gauntlet && white != 1 && black != 1) {
+            throw damaged_line(line, "its pairing " + std::to_string(white) + "-" + std::to_string(black) +
+                                         " is no game of a gauntlet, where participant 1 plays every game");
+        }
+        const std::int32_t parts = 1 + (game.get_cycle() > 0) + (game.get_subround() > 0);
+        bool in_range = true;
+        switch (m_type) {
+        case TournamentType::match:
+            in_range = parts == 1;
+            break;
+        case TournamentType::gauntlet:
+            in_range = parts == 2 && game.get_subround() < players;
+            break;
+        case TournamentType::roundrobin:
+            in_range = parts == 3 && game.get_round() < even_field && game.get_subround() <= even_field / 2;
+            break;
+        }
+        // A line without a round leaves it 0.
+        if (game.get_round() != 0 && !in_range) {
+            throw damaged_line(line, "its round " + game.round_str() + " is no round of a " +
+                                         tournament_type_word(m_type) + " of " + counted(players, "participant"));
+        }
+    }
 }

@@ -286,7 +286,7 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
         std::string name;
         std::string reason;
     } cases[] = {
-        {"Broken", "game 2 names participant 9 where the file lists 2 participants: the file is damaged"},
+        {"Broken", "line 14 is damaged: game 2 names participant 9 where the file lists 2 participants"},
         {"Cut", "its last line, a game, " + cut_short},
         // A line of a CR LF script: its carriage return is no part of the name.
         {"Cut\r", "its last line, a game, " + cut_short},

@@ -188,9 +188,9 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         {"older_form", TWO "game 1 1 1 - 2 *\ngame 2 2 2 x 1 1-0\n", "", {"1 1 1-2 o0 *", "2 2 2-1 o0 1-0"}, 2},
         {"older_form_short", TWO "game 1 1 1 - 2\n", load_error, {}, 0},
         {"no_result_counts_as_played", CURRENT "game 1 round=1 opening=3 pairing=1-2\n", "", {"1 1 1-2 o3 "}, 1},
-        {"no_opening_gives_0", CURRENT "game 4 round=1.2 pairing=2-1 result=0-1\n", "", {"4 1.2 2-1 o0 0-1"}, 4},
-        {"later_key_wins", CURRENT "game 1 round=1 x=y round=2.1 pairing=1-2 pairing=2-1 result=*\n", "",
-         {"1 2.1 2-1 o0 *"}, 1},
+        {"no_opening_gives_0", CURRENT "game 4 round=1 pairing=2-1 result=0-1\n", "", {"4 1 2-1 o0 0-1"}, 4},
+        {"later_key_wins", CURRENT "game 1 round=2 round=1 pairing=1-2 pairing=2-1 result=*\n", "",
+         {"1 1 2-1 o0 *"}, 1},
         {"numbers_1_2_5", CURRENT "game 1 pairing=1-2\ngame 2 pairing=1-2\ngame 5 pairing=2-1\n", "",
          {"1 0 1-2 o0 ", "2 0 1-2 o0 ", "5 0 2-1 o0 "}, 5},
         {"no_final_line_end", CURRENT "game 1 round=1 pairing=1-2 result=*\ngame 2 round=2 pairing=2-1 result=*",
@@ -213,7 +213,7 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         {"unknown_keyword_is_skipped", "version 1\nremark game 9 pairing=5-5\n" TWO "game 1 pairing=2-1\n", "",
          {"1 0 2-1 o0 "}, 1},
         {"empty", "", load_error, {}, 0},
-        {"crlf", "version 1.15\r\n" TWO "game 1 round=1.2.3 pairing=1-2 result=1-0\r\n", "", {"1 1.2.3 1-2 o0 1-0"}, 1},
+        {"crlf", "version 1.15\r\n" TWO "game 1 round=1 pairing=1-2 result=1-0\r\n", "", {"1 1 1-2 o0 1-0"}, 1},
         // Cut short: inside a keyword, after one participant, before the
         // last game that the iterations call for.
         {"cut_in_keyword", CURRENT "game 1 pairing=1-2\ngam", load_error, {"1 0 1-2 o0 "}, 1},
@@ -441,7 +441,7 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
          "its event line names no event (an event must not be empty, hold \"/\" or a line end, begin with \".\", "
          "begin or end with a blank or tab, or be longer than 245 bytes): change it to \"event t\""},
         {CURRENT "game 1 pairing=1-2 result=*\ngame 2 pairing=3-1 result=*\n",
-         "game 2 names participant 3 where the file lists 2 participants: the file is damaged"},
+         "line 7 is damaged: game 2 names participant 3 where the file lists 2 participants"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(refusal(c.text), c.reason) << c.text;
