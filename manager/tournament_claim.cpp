@@ -19,11 +19,10 @@ std::string quoted(const std::string& event)
 
 std::string claim_tournament_to_play(Tournament& tournament, const std::string& name, TournamentLock& lock)
 {
-    // The games go to the event's PGN file: a named pipe there would hold the
-    // run at the first look into it. (A folder there fails the first
-    // append, which says so.)
+    // The games go to the event's PGN file: what cannot take them is told
+    // before a game is played, not after the first one.
     const std::string pgn = Tournament::trimmed_name(name) + ".pgn";
-    if (const std::string kind = waiting_file_at(pgn); !kind.empty()) {
+    if (const std::string kind = unfit_output_at(pgn); !kind.empty()) {
         return quoted(pgn) + ", where the games of " + quoted(Tournament::trimmed_name(name)) + " go, is " + kind +
                ", not a file. Nothing was played; move it away and start the tournament again.";
     }

@@ -1,6 +1,5 @@
 #include "manager/unsaved_tournament_text.h"
 
-#include "engines/system_reason.h"
 #include "tournament/tournament_save_error.h"
 
 std::string unstarted_run_text(const std::exception& save_error)
@@ -8,9 +7,9 @@ std::string unstarted_run_text(const std::exception& save_error)
     return save_fault_text(save_error) + ". The tournament has not started: no game was played.";
 }
 
-std::string unappended_game_text(const Tournament& tournament, int error)
+std::string unappended_game_text(const Tournament& tournament, const std::string& reason)
 {
-    return "The game could not be appended to \"" + tournament.get_event() + ".pgn\": " + system_reason(error) +
+    return "The game could not be appended to \"" + tournament.get_event() + ".pgn\": " + reason +
            "; it is played again when the tournament is resumed.";
 }
 

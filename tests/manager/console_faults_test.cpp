@@ -386,8 +386,9 @@ TEST(ConsoleFaults, AParticipantNoLongerInstalledIsNamedInTheOneMessage)
 // A run that cannot go on after game 1 unloads both engines and tells the
 // window so: when the result cannot be saved (a directory takes the file's
 // place once engine 1 has started), when the game cannot be appended to the
-// PGN file, and when no game is left although the schedule counts more
-// (game 2 was scored before game 1).
+// PGN file (a directory put there once engine 1 has started), and when no
+// game is left although the schedule counts more (game 2 was scored before
+// game 1).
 TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
 {
     const std::string unwritten = "The tournament file ./tournaments/Saved Elsewhere.trn could not be written: is a "
@@ -409,14 +410,16 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
          {"new", "engine1name ???", "engine2name ???", "telluser tournament_finished", "tournament_finished"}},
         {Blocked::pgn_file, "*", {result},
          {"engine1name ???", "engine2name ???",
-          "telluser Tournament_stopped The game could not be appended to \"Saved Elsewhere.pgn\": is a directory; it "
-          "is played again when the tournament is resumed.",
+          "telluser Tournament_stopped The game could not be appended to \"Saved Elsewhere.pgn\": it is a folder, not "
+          "a file; it is played again when the tournament is resumed.",
           "tournament_finished"}},
     };
     for (const auto& test : cases) {
         ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MOVES", "d2c4"}});
         const std::string blocking =
-            test.blocked == Blocked::after_game_1 ? commands_blocking_file("tournaments/Saved Elsewhere.trn") : "";
+            test.blocked == Blocked::after_game_1 ? commands_blocking_file("tournaments/Saved Elsewhere.trn")
+            : test.blocked == Blocked::pgn_file   ? "mkdir 'Saved Elsewhere.pgn'\n"
+                                                  : "";
         write_engines_cfg(console,
                           {{"W", write_engine_wrapper(console.dir(), "w.sh", ConsoleSession::fake_engine(), {}, blocking),
                             "uci"},
@@ -425,8 +428,6 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
         write_tournament(console,
                          {.event = "Saved Elsewhere", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
                           .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1, test.second_result}}});
-        if (test.blocked == Blocked::pgn_file)
-            std::filesystem::create_directories(console.dir() + "/Saved Elsewhere.pgn");
         const Lines lines = play_tournament(console, "Saved Elsewhere");
         ASSERT_EQ(result_lines(lines), test.results);
         const auto end = test.results.empty() ? lines.begin() : std::find(lines.begin(), lines.end(), result) + 1;

@@ -342,17 +342,48 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
                         "echo 'cannot open nets/big.nnue' >&2; exit 3\n");
          },
          "loading W failed: it ended with status 3 after \"uci\"", nullptr},
+        // What the PGN file's path holds is looked at for every game: a
+        // folder, a named pipe (never waited on), a link to a device or to
+        // a missing file, put there once the run has begun, takes no game.
         // The FIFO, named like a temporary file, must not stop the save
         // before the first game.
         {"Blocked",
          [&](const RunnerDir& dir) {
-             fools_mate(dir, "Blocked", "");
-             std::filesystem::create_directories(dir.path() + "/Blocked.pgn");
+             fools_mate(dir, "Blocked", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", "mkdir Blocked.pgn\n");
              ASSERT_EQ(::mkfifo((dir.path() + "/tournaments/.save.tmpFIFO00").c_str(), 0600), 0);
          },
-         "TournamentManager: The game could not be appended to \"Blocked.pgn\": is a directory; it is played again "
-         "when the tournament is resumed.",
+         "TournamentManager: The game could not be appended to \"Blocked.pgn\": it is a folder, not a file; it is "
+         "played again when the tournament is resumed.",
          nullptr},
+        {"Piped Later",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Piped Later", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
+                        "mkfifo new.tmp && mv -T new.tmp 'Piped Later.pgn'\n");
+         },
+         "The game could not be appended to \"Piped Later.pgn\": it is a named pipe (FIFO), not a file;", nullptr},
+        {"Nulled",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Nulled", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", "ln -s /dev/null Nulled.pgn\n");
+         },
+         "The game could not be appended to \"Nulled.pgn\": it is a device, not a file;", nullptr},
+        {"Dangling",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Dangling", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
+                        "ln -s games/Dangling.pgn Dangling.pgn\n");
+         },
+         "The game could not be appended to \"Dangling.pgn\": it is a link to a missing file "
+         "(\"games/Dangling.pgn\"), not a file;",
+         nullptr},
+        // Found so before the run, it plays nothing.
+        {"Dangling Start",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Dangling Start", "");
+             std::filesystem::create_directory_symlink("games/Dangling Start.pgn",
+                                                       dir.path() + "/Dangling Start.pgn");
+         },
+         "tournament-runner: \"Dangling Start.pgn\", where the games of \"Dangling Start\" go, is a link to a missing "
+         "file (\"games/Dangling Start.pgn\"), not a file. Nothing was played",
+         nullptr, true},
         // Cut at the line end before its last game, or inside the word "game".
         {"Short",
          [&](const RunnerDir& dir) {
