@@ -431,6 +431,25 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              cut_after(dir, "T", "iterations 1");
          },
          "cannot be read: its event line names another tournament, \"T\"", nullptr, true},
+        // The file cannot be saved before the first game, so nothing is
+        // played: it links to a folder whose path leaves no room for the
+        // name of a temporary file, though its own name and its lock
+        // file's fit (a short name makes that file's name shorter than a
+        // temporary file's).
+        {"Un",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Un", "");
+             std::string folder = dir.path();
+             while (folder.size() < 4081) {
+                 folder += "/" + std::string(std::min<std::size_t>(200, 4081 - folder.size() - 1), 'd');
+             }
+             std::filesystem::create_directories(folder);
+             std::filesystem::rename(dir.path() + "/tournaments/Un.trn", folder + "/Un.trn");
+             std::filesystem::create_symlink(folder + "/Un.trn", dir.path() + "/tournaments/Un.trn");
+         },
+         "TournamentManager: The tournament file ./tournaments/Un.trn could not be written: file name too long. The "
+         "tournament has not started: no game was played.",
+         [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Un.pgn")); }},
         // Named pipes in the place of the tournament's file or of its PGN
         // file: refused at once, never waited on.
         {"Piped",
