@@ -298,7 +298,8 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
                    "of the way"},
         {"Whole copy", "its event line names another tournament, \"Whole\", whose file is \"Whole.trn\": played, its "
                        "results would be saved over that file. To play it as \"Whole copy\", change its event line to "
-                       "\"event Whole copy\"; to play it as \"Whole\", rename it to \"Whole.trn\""},
+                       "\"event Whole copy\". \"Whole.trn\" is there already, with 0 of 1 games played; renamed to it, "
+                       "this file would replace those results"},
         {"Piped", "it is a named pipe (FIFO), not a file: a tournament is read from a plain file only"},
     };
     for (const auto& [name, reason] : cases) {

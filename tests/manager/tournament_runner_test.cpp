@@ -420,8 +420,9 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "T", "", {{"1", 0, 2, 1, "1-0"}, {"2", 0, 1, 2}});
          },
          "cannot be read: its event line names another tournament, \"T\", whose file is \"T.trn\": played, its "
-         "results would be saved over that file. To play it as \"T old\", change its event line to \"event T old\"; "
-         "to play it as \"T\", rename it to \"T.trn\"",
+         "results would be saved over that file. To play it as \"T old\", change its event line to \"event T old\". "
+         "\"T.trn\" is there already, with 1 of 2 games played; renamed to it, this file would replace those "
+         "results",
          nullptr, true},
         {"T backup",
          [&](const RunnerDir& dir) {
@@ -430,7 +431,27 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              std::ofstream(dir.path() + "/T.pgn") << "games of T";
              cut_after(dir, "T", "iterations 1");
          },
-         "cannot be read: its event line names another tournament, \"T\"", nullptr, true},
+         "cannot be read: its event line names another tournament, \"T\", whose file is \"T.trn\": played, its "
+         "results would be saved over that file. To play it as \"T backup\", change its event line to "
+         "\"event T backup\". \"T.trn\" is there already, and cannot be read; renamed to it, this file would "
+         "replace it",
+         nullptr, true},
+        // A copy saved after game 1 whose own file is gone, where the PGN file
+        // holds games played since: renamed, it would play them again.
+        {"T copy",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "T", "T copy", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2}}, 0);
+             std::ofstream(dir.path() + "/T.pgn") << "games of T";
+         },
+         "To play it as \"T copy\", change its event line to \"event T copy\". \"T.pgn\" holds games that this file "
+         "does not count: played as \"T\", it would record them again",
+         nullptr, true},
+        // A copy whose event's files are not there: renaming it is the way
+        // to play it under its event.
+        {"T moved", [&](const RunnerDir& dir) { fools_mate(dir, "T", "T moved"); },
+         "To play it as \"T moved\", change its event line to \"event T moved\"; to play it as \"T\", rename it to "
+         "\"T.trn\"",
+         nullptr, true},
         // The file cannot be saved before the first game, so nothing is
         // played: it links to a folder whose path leaves no room for the
         // name of a temporary file, though its own name and its lock
