@@ -163,14 +163,16 @@ public:
     // The file that save writes: "<event>.trn" in the tournaments directory.
     std::string save_path() const;
     // Reads the tournament saved under saved_name(name) from the tournaments
-    // directory (LF or CR LF lines, current or older game lines). Every
+    // directory (LF or CR LF lines, current or older game lines, a UTF-8
+    // byte-order mark at its start passed over). Every
     // field starts afresh, as in a new tournament, and then reset: what the
     // file does not name has the value a new tournament has, whatever an
     // earlier load read. Throws std::logic_error: "<path> doesn't exist!"
-    // when the file can't be opened; otherwise a TournamentLoadError saying
+    // when nothing is at the path; otherwise a TournamentLoadError saying
     // in words what is wrong with the file: a name that saved_name refuses,
     // something else than a regular file (a folder; a named pipe, which is
-    // never waited on), a NUL byte, a
+    // never waited on; a socket; a loop of links), a file the system does
+    // not let this program read (with the system's reason), a NUL byte, a
     // line that cannot be read (a malformed number or game line, a refused
     // time control, an event line that breaks the event name rule), a game
     // line with a value that no save writes (read_game_line, named with

@@ -1,6 +1,7 @@
 #include "tournament/tournament.h"
 
 #include "engines/file_replacement.h"
+#include "engines/system_reason.h"
 #include "tournament/file_kind.h"
 #include "tournament/game_line.h"
 #include "tournament/tournament_load_error.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,15 +107,31 @@ struct FileText {
     std::string text;
     // For special: what the path holds instead of a file.
     std::string kind;
+    // For read_failed: the system's reason.
+    int error = 0;
 };
 
 // The text of the regular file at path. The file is opened without waiting,
-// so that a named pipe in its place is refused, not waited on.
+// so that a named pipe in its place is refused, not waited on. Only a path
+// that leads to nothing is missing: a file that cannot be opened (no
+// permission), a socket and a loop of links are told as what they are.
 FileText regular_file_text(const std::string& path)
 {
     FileText file;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (error == ELOOP) {
+            file.status = FileText::Status::special;
+            file.kind = "a loop of symbolic links";
+        } else if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            file.status = FileText::Status::special;
+            file.kind = special_file_words(status.st_mode);
+        } else if (error != ENOENT && error != ENOTDIR) {
+            file.status = FileText::Status::read_failed;
+            file.error = error;
+        }
         return file;
     }
     struct stat status {};
@@ -137,6 +155,7 @@ FileText regular_file_text(const std::string& path)
             break;
         } else if (errno != EINTR) {
             file.status = FileText::Status::read_failed;
+            file.error = errno;
             break;
         }
     }
@@ -295,13 +314,16 @@ void Tournament::load(const std::string& given)
         throw TournamentLoadError("it is " + file.kind + ", not a file: a tournament is read from a plain file only");
     }
     if (file.status == FileText::Status::read_failed) {
-        throw TournamentLoadError("it cannot be read from the disk");
+        throw TournamentLoadError("it cannot be read: " + system_reason(file.error));
     }
     // A text file holds none: a file whose blocks a crash left zeroed does.
     if (file.text.find('\0') != std::string::npos) {
         throw TournamentLoadError("it holds NUL bytes: the file is damaged");
     }
-    read_text(file.text, name);
+    // A byte-order mark, which some editors put at the start of a text
+    // file, is no part of its first line.
+    const std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    read_text(file.text.starts_with(byte_order_mark) ? file.text.substr(byte_order_mark.size()) : file.text, name);
 }
 
 void Tournament::read_text(const std::string& text, const std::string& name)
