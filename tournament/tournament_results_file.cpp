@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <glib.h>
+
 namespace {
 
 // What stands in the way of renaming the file of tournament to the file of
@@ -40,6 +42,20 @@ std::string rename_obstacle(const Tournament& tournament)
     return "";
 }
 
+// Whether two different names are the same text in different Unicode forms
+// (a letter and its accent as one character or as two): they look alike.
+bool same_text_in_other_form(const std::string& one, const std::string& other)
+{
+    const auto composed = [](const std::string& text) {
+        gchar* normal = g_utf8_normalize(text.c_str(), static_cast<gssize>(text.size()), G_NORMALIZE_NFC);
+        std::string result = normal ? normal : "";
+        g_free(normal);
+        return result;
+    };
+    const std::string first = composed(one);
+    return !first.empty() && first == composed(other);
+}
+
 }
 
 void load_tournament_from_its_file(Tournament& tournament, const std::string& name)
@@ -51,7 +67,12 @@ void load_tournament_from_its_file(Tournament& tournament, const std::string& na
         return;
     }
     std::string reason = "its event line names another tournament, \"" + event + "\", whose file is \"" + event +
-                         ".trn\": played, its results would be saved over that file. To play it";
+                         ".trn\": played, its results would be saved over that file. ";
+    if (same_text_in_other_form(own, event)) {
+        reason += "The two names look the same but are spelled in different Unicode forms (a letter and its accent "
+                  "as one character in one, as two in the other). ";
+    }
+    reason += "To play it";
     if (Tournament::is_valid_event_name(own)) {
         reason += " as \"" + own + "\", change its event line to \"event " + own + "\"";
     }

@@ -312,7 +312,10 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         bool untouched = false;
         int status = 1;
     } cases[] = {
-        {"Nowhere", [](const RunnerDir&) {}, "Nowhere.trn doesn't exist!", nullptr},
+        {"Nowhere", [](const RunnerDir&) {},
+         "tournament-runner: The tournament \"Nowhere\" cannot be read: ./tournaments/Nowhere.trn doesn't exist. "
+         "Nothing was played.",
+         nullptr},
         // Cut short in its last game line: game 2 would count as played.
         {"Cut",
          [&](const RunnerDir& dir) {
@@ -320,7 +323,7 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              const std::string trn = dir.path() + "/tournaments/Cut.trn";
              std::filesystem::resize_file(trn, dir.read("tournaments/Cut.trn").rfind("result=") + 7);
          },
-         "nothing was played: ./tournaments/Cut.trn cannot be read: its last line, a game, has no line end",
+         "The tournament \"Cut\" cannot be read: its last line, a game, has no line end",
          [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Cut.pgn")); }},
         {"Uninstalled",
          [&](const RunnerDir& dir) {
@@ -522,6 +525,11 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Foo", "");
              fools_mate(dir, "Foo", "Foo ");
          }, "cannot be read: its file \"Foo .trn\" has a name that begins or ends with a blank", nullptr, true},
+        // A file name whose letter and accent are two characters (NFD),
+        // beside an event line where they are one (NFC): told, as the two
+        // look the same.
+        {"Mu\xCC\x88hle", [&](const RunnerDir& dir) { fools_mate(dir, "M\xC3\xBChle", "Mu\xCC\x88hle"); },
+         "The two names look the same but are spelled in different Unicode forms", nullptr, true},
         // Nothing left to play: nothing is written.
         {"Finished", [&](const RunnerDir& dir) {
              fools_mate(dir, "Finished", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
@@ -548,6 +556,26 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
             test.check(dir);
         }
     }
+}
+
+// The runner takes the tournament's name, or its file named in another
+// form; a file of another folder is refused as a wrong command line.
+TEST(TournamentRunner, TheTournamentsFileNamesItToo)
+{
+    RunnerDir dir;
+    fools_mate(dir, "Done", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
+    for (const std::string& given : {std::string("Done.trn"), std::string("./Done"), std::string("tournaments/Done"),
+                                     dir.path() + "/tournaments/Done.trn"}) {
+        const RunnerDir::Run run = dir.run(given);
+        EXPECT_EQ(run.status, 0) << given << ": " << run.errors;
+        EXPECT_EQ(run.errors, "") << given;
+    }
+    std::filesystem::create_directories(dir.path() + "/copies");
+    std::filesystem::copy_file(dir.path() + "/tournaments/Done.trn", dir.path() + "/copies/Done.trn");
+    const RunnerDir::Run run = dir.run("copies/Done.trn");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "tournament-runner: \"copies/Done.trn\" is no tournament of the folder ./tournaments/: give "
+                          "the tournament's name, which is the name of its file there without \".trn\"\n");
 }
 
 // Game 1 of a two-game match loaded as file_name goes into "<event>.pgn",
