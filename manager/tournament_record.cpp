@@ -113,7 +113,7 @@ bool TournamentRecord::finish(Tournament& tournament, const std::string& result_
     // The comment that says why the game ended stands before the result.
     std::string ending = result_line.substr(word.size()) + " " + word;
     m_game.set_result(ending);
-    const std::string path = tournament.get_event() + ".pgn";
+    const std::string path = tournament.pgn_file();
     m_append_error.clear();
     if (const std::string unfit = unfit_output_at(path); !unfit.empty()) {
         m_append_error = "it is " + unfit + ", not a file";

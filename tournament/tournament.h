@@ -32,6 +32,8 @@
 // The game list operations (set_result, is_finished, next_game, get_games),
 // get_pgn_size, save and load take the game-list lock; everything else runs
 // unlocked, so an object belongs to one thread at a time.
+struct TournamentFileLine;
+
 class Tournament {
 public:
     // The default definition: event "Torvane Battles", site "?", the default
@@ -42,11 +44,13 @@ public:
     Tournament(const Tournament&) = delete;
     Tournament& operator=(const Tournament&) = delete;
 
-    // An event name becomes the names of the tournament's files: it must
-    // not be empty, hold "/", a line end or a NUL character, start with "."
-    // or with a blank or tab, end with a blank or tab, or be longer than
-    // longest_event_name bytes.
+    // An event name becomes the names of the tournament's files: whether it
+    // keeps the rules that event_name_rules words.
     static bool is_valid_event_name(const std::string& event);
+    // The rules of an event name in words, as the end of a sentence: not
+    // empty, no "/", line end or NUL character, no "." at its start, no
+    // blank or tab at either end, at most longest_event_name bytes.
+    static std::string event_name_rules();
     // The longest event whose files all have names that a file system takes
     // (255 bytes): its lock file ".<event>.trn.lock" is the longest of them.
     static constexpr std::size_t longest_event_name = 255 - 10;
@@ -162,6 +166,9 @@ public:
     void save();
     // The file that save writes: "<event>.trn" in the tournaments directory.
     std::string save_path() const;
+    // The file that the tournament's games are appended to, and whose length
+    // save records: "<event>.pgn" in the working directory.
+    std::string pgn_file() const { return m_event + ".pgn"; }
     // Reads the tournament saved under saved_name(name) from the tournaments
     // directory (LF or CR LF lines, current or older game lines, a UTF-8
     // byte-order mark at its start passed over). Every
@@ -199,11 +206,9 @@ private:
     // name: the tournament's name, which its event line is told to give
     // when it names no file.
     void read_text(const std::string& text, const std::string& name);
-    // ended: whether a line end follows the line in the file. Returns the
-    // line's keyword ("" for a blank line). Throws a TournamentLoadError
-    // without a reason for a line it cannot read.
-    // number: the line's number in the file, from 1.
-    std::string read_line(const std::string& line, int number, bool ended, const std::string& name);
+    // Reads one line into the tournament by its keyword. Throws a
+    // TournamentLoadError without a reason for a line it cannot read.
+    void read_line(const TournamentFileLine& line, const std::string& name);
     // Throws a TournamentLoadError naming the line when a value is one no
     // save writes: read_game_line of game_line.h, a participant not in the
     // list, a game number not above the one before.

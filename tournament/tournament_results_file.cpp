@@ -34,9 +34,9 @@ std::string rename_obstacle(const Tournament& tournament)
         return file + " is there already, with " + std::to_string(played) + " of " + std::to_string(games.size()) +
                " games played; renamed to it, this file would replace those results";
     }
-    const std::uintmax_t pgn_size = std::filesystem::file_size(event + ".pgn", missing);
+    const std::uintmax_t pgn_size = std::filesystem::file_size(tournament.pgn_file(), missing);
     if (!missing && pgn_size > tournament.get_pgn_size().value_or(0)) {
-        return "\"" + event + ".pgn\" holds games that this file does not count: played as \"" + event +
+        return "\"" + tournament.pgn_file() + "\" holds games that this file does not count: played as \"" + event +
                "\", it would record them again";
     }
     return "";

@@ -416,9 +416,9 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
     std::string event_with_blank = spring_match;
     event_with_blank.replace(event_with_blank.find("Spring Match"), 12, "T ");
     EXPECT_EQ(refusal(event_with_blank),
-              "its event line names \"T \", which cannot name a file (an event must not be empty, hold \"/\" or a "
-              "line end, begin with \".\", begin or end with a blank or tab, or be longer than 245 bytes): change it "
-              "to \"event t\"");
+              "its event line names \"T \", which cannot name a file (an event must not be empty, hold \"/\", a line "
+              "end or a NUL character, begin with \".\", begin or end with a blank or tab, or be longer than 245 "
+              "bytes): change it to \"event t\"");
 }
 
 // A damaged or cut file is refused in words that say what is wrong and
@@ -440,8 +440,9 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
          "its last line, \"iterations \", has no line end: the file is cut short"},
         {header + "level blitz 5\n", "line 3 cannot be read: level blitz 5"},
         {"version 1.15\nevent\ntype match\n",
-         "its event line names no event (an event must not be empty, hold \"/\" or a line end, begin with \".\", "
-         "begin or end with a blank or tab, or be longer than 245 bytes): change it to \"event t\""},
+         "its event line names no event (an event must not be empty, hold \"/\", a line end or a NUL character, "
+         "begin with \".\", begin or end with a blank or tab, or be longer than 245 bytes): change it to "
+         "\"event t\""},
         {CURRENT "game 1 pairing=1-2 result=*\ngame 2 pairing=3-1 result=*\n",
          "line 7 is damaged: game 2 names participant 3 where the file lists 2 participants"},
     };
