@@ -13,8 +13,8 @@
 // another tournament (a copy, a renamed file) is refused, and so is a named
 // pipe in the place of either file. Whatever is at "<event>.pgn" is looked
 // at before the run and before every game is appended: anything but a plain
-// file there stops the run, saying so, with that game unscored. The runner returns when the manager's
-// loop returns. Until then it holds the
+// file there stops the run, saying so, with that game unscored. The runner
+// returns when the manager's loop returns. Until then it holds the
 // tournament for itself (TournamentLock): while another program plays it,
 // the runner plays nothing.
 //
