@@ -36,7 +36,8 @@ std::string rename_obstacle(const Tournament& tournament)
     }
     const std::uintmax_t pgn_size = std::filesystem::file_size(tournament.pgn_file(), missing);
     if (!missing && pgn_size > tournament.get_pgn_size().value_or(0)) {
-        return "\"" + tournament.pgn_file() + "\" holds games that this file does not count: played as \"" + event +
+        const std::string pgn_file = tournament.pgn_file();
+        return "\"" + pgn_file + "\" holds games that this file does not count: played as \"" + event +
                "\", it would record them again";
     }
     return "";
