@@ -698,7 +698,8 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
 }
 
 // A runner started on a tournament that another runner plays says so and
-// plays nothing, and each game is played once. A runner killed with kill -9
+// plays nothing, also from another folder that links the same file, and
+// each game is played once. A runner killed with kill -9
 // leaves its tournament to the next one, which plays it.
 TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
 {
@@ -733,6 +734,20 @@ TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
     EXPECT_EQ(played.status, 0) << played.errors;
     EXPECT_EQ(played.lines, both_games);
     EXPECT_EQ(pgn_games(dir.path() + "/Once.pgn").size(), 2u);
+
+    // The same file linked into another working folder's tournaments: its
+    // lock is the file's, so a runner there is refused as well.
+    const int linked = start_playing("Linked");
+    RunnerDir other;
+    std::filesystem::create_directories(other.path() + "/tournaments");
+    std::filesystem::create_symlink(dir.path() + "/tournaments/Linked.trn", other.path() + "/tournaments/Linked.trn");
+    const RunnerDir::Run elsewhere = other.run("Linked");
+    EXPECT_EQ(elsewhere.status, 1);
+    EXPECT_NE(elsewhere.errors.find("\"Linked\" is being played by another program. Nothing was played"),
+              std::string::npos)
+        << elsewhere.errors;
+    EXPECT_EQ(dir.finish(linked).lines, both_games);
+    EXPECT_FALSE(std::filesystem::exists(other.path() + "/Linked.pgn"));
 
     const int killed = start_playing("Killed");
     ::kill(killed, SIGKILL);
