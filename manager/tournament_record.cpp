@@ -1,7 +1,7 @@
 #include "manager/tournament_record.h"
 
 #include "eco/eco_classifier.h"
-#include "engines/system_reason.h"
+#include "files/system_reason.h"
 #include "game/pgn_file.h"
 #include "manager/analysis_comment.h"
 #include "tournament/file_kind.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 #include "engines/level.h"
 #include "tournament/tournament_game.h"
 #include "tournament/tournament_participant.h"

@@ -1,7 +1,7 @@
 #include "tournament/tournament.h"
 
-#include "engines/file_replacement.h"
-#include "engines/system_reason.h"
+#include "files/file_replacement.h"
+#include "files/system_reason.h"
 #include "tournament/tournament_file_lines.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_save_error.h"

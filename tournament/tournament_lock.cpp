@@ -1,7 +1,7 @@
 #include "tournament/tournament_lock.h"
 
-#include "engines/file_replacement.h"
-#include "engines/system_reason.h"
+#include "files/file_replacement.h"
+#include "files/system_reason.h"
 
 #include <cerrno>
 #include <fcntl.h>

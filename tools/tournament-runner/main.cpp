@@ -37,7 +37,7 @@
 // stopped before its end; 2 for a wrong command line; 128 and the signal's
 // number when one of those signals stopped it, 141 (SIGPIPE's) when a closed
 // output did first.
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
 #include "manager/tournament_manager.h"
