@@ -9,7 +9,7 @@
 #include "core/chess_position.h"
 #include "core/move_generator.h"
 #include "eco/eco_classifier.h"
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 #include "engines/installed_engines.h"
 #include "engines/level.h"
 #include "engines/timer.h"

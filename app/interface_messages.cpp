@@ -8,7 +8,7 @@
 #include "app/user_fault.h"
 #include "core/move_list.h"
 #include "core/square.h"
-#include "engines/system_reason.h"
+#include "files/system_reason.h"
 #include "game/pgn_file.h"
 
 #include <algorithm>

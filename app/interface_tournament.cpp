@@ -129,9 +129,8 @@ bool Interface::store_tournament(TournamentDialog& dialog)
     }
     if (!Tournament::is_valid_event_name(event)) {
         run_message_box(*this, "Tournament not saved",
-                        "The event names the tournament's files: it must not be empty, hold \"/\" or begin with "
-                        "\".\", and may be " + std::to_string(Tournament::longest_event_name) +
-                            " bytes long at most (a letter such as \"é\" takes two).");
+                        "The event names the tournament's files: " + Tournament::event_name_rules() +
+                            " (a letter such as \"é\" takes two).");
         return false;
     }
     if (const std::string refusal = dialog.get_time_control_refusal(); !refusal.empty()) {

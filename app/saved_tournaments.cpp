@@ -1,6 +1,6 @@
 #include "app/saved_tournaments.h"
 
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 #include "tournament/file_kind.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_load_error.h"

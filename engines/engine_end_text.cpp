@@ -1,6 +1,6 @@
 #include "engines/engine_end_text.h"
 
-#include "engines/system_reason.h"
+#include "files/system_reason.h"
 
 #include <cerrno>
 #include <cstring>

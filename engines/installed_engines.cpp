@@ -1,6 +1,6 @@
 #include "engines/installed_engines.h"
 
-#include "engines/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engines/engine_variables.h"
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 
 #include <map>
 #include <string>

@@ -330,10 +330,11 @@ bool PgnFile::open_append(const std::string& filename)
 {
     (void)close_append();
     m_append_error = 0;
-    m_output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_output_mode = 0;
+    m_output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
     m_output_created = m_output >= 0;
     if (m_output < 0 && errno == EEXIST)
-        m_output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        m_output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     m_output_name = filename;
     struct stat status {};
     if (m_output >= 0 && ::fstat(m_output, &status) != 0) {
@@ -342,6 +343,8 @@ bool PgnFile::open_append(const std::string& filename)
         m_output = -1;
         errno = reason;
     }
+    if (m_output >= 0)
+        m_output_mode = status.st_mode;
     m_output_failed = m_output < 0;
     if (m_output_failed)
         m_append_error = errno;

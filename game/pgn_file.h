@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 // A PGN file read one game at a time as raw text, and a PGN file that
 // finished games are appended to. Cuts games by tag pairs, comments and
 // termination markers without parsing them; damaged games (a game text that
@@ -68,9 +70,13 @@ public:
     // throws pgn_error for a damaged game. next_game then goes on after that game.
     std::string listed_game(int n);
 
-    // Opens the file for appending, creating it when missing. False when it
-    // cannot be opened; later writes then fail too.
+    // Opens the file for appending, creating it when missing, without
+    // waiting: a named pipe that no program reads fails at once. False when
+    // it cannot be opened; later writes then fail too.
     [[nodiscard]] bool open_append(const std::string& filename);
+    // The file type and mode of what the last open_append opened (st_mode),
+    // for callers that take a regular file only; 0 when it opened nothing.
+    mode_t output_mode() const { return m_output_mode; }
     // Appends the text unchanged. On any failure the file is cut back to the
     // length it had when it was opened, so a game is never half written and
     // nothing that was there is lost; false then and for every later write.
@@ -106,6 +112,7 @@ private:
     PgnInputBuffer m_file_buffer;
     std::istream m_input;
     int m_output = -1;
+    mode_t m_output_mode = 0;
     std::int64_t m_output_start = 0;
     bool m_output_failed = false;
     int m_append_error = 0;

@@ -1,12 +1,17 @@
 #include "manager/tournament_record.h"
 
 #include "eco/eco_classifier.h"
+#include "files/system_reason.h"
 #include "game/pgn_file.h"
 #include "manager/analysis_comment.h"
+#include "tournament/file_kind.h"
 
+#include <cerrno>
 #include <ctime>
 #include <stdexcept>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -108,11 +113,25 @@ bool TournamentRecord::finish(Tournament& tournament, const std::string& result_
     // The comment that says why the game ended stands before the result.
     std::string ending = result_line.substr(word.size()) + " " + word;
     m_game.set_result(ending);
+    const std::string path = tournament.pgn_file();
+    m_append_error.clear();
+    if (const std::string unfit = unfit_output_at(path); !unfit.empty()) {
+        m_append_error = "it is " + unfit + ", not a file";
+        return false;
+    }
     PgnFile pgn;
-    bool appended = pgn.open_append(tournament.get_event() + ".pgn") && pgn.write(m_game.pgn());
+    bool appended = pgn.open_append(path);
+    // Whatever took the path's place since the look above is found here.
+    if (appended && !S_ISREG(pgn.output_mode())) {
+        m_append_error = "it is " + special_file_words(pgn.output_mode()) + ", not a file";
+        (void)pgn.close_append();
+        return false;
+    }
+    appended = appended && pgn.write(m_game.pgn());
     appended = pgn.close_append() && appended;
-    m_append_error = pgn.append_error();
     if (!appended) {
+        // A failure that sets no reason still is one.
+        m_append_error = system_reason(pgn.append_error() == 0 ? EIO : pgn.append_error());
         return false;
     }
     tournament.set_result(word);

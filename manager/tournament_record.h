@@ -58,13 +58,19 @@ public:
     // Ends the game with the manager's result line ("0-1 {illegal move:
     // 0000}"): the result and its comment end the movetext, also of a game
     // without a move. The game is appended to "<event>.pgn"; only then is
-    // the result scored in the tournament and the ".trn" file saved. False,
-    // with nothing scored, when the game could not be appended; a failed
-    // save passes on the error of Tournament::save.
+    // the result scored in the tournament and the ".trn" file saved. What
+    // the path holds is looked at for every game, as it may have changed
+    // since the run began: only a plain file (or nothing, which becomes one)
+    // takes it, and it is opened without waiting, so that a named pipe put
+    // there never holds the program. False, with nothing scored, when the
+    // game could not be appended; a failed save passes on the error of
+    // Tournament::save.
     bool finish(Tournament& tournament, const std::string& result_line);
-    // Why the last finish could not append its game, as the system gives it
-    // (the errno: no space left, permission denied); 0 after an append.
-    int append_error() const { return m_append_error; }
+    // Why the last finish could not append its game, in words: what the
+    // path holds instead of a file ("it is a named pipe (FIFO), not a
+    // file"), or the system's reason ("no space left on device"); "" after
+    // an append.
+    const std::string& append_error() const { return m_append_error; }
 
     // For the start of play of a loaded tournament, before its next game is
     // begun: scores the next unplayed game in the tournament (in memory) with
@@ -89,5 +95,5 @@ private:
     std::string m_white_analysis;
     std::string m_black_analysis;
     bool m_comments = true;
-    int m_append_error = 0;
+    std::string m_append_error;
 };

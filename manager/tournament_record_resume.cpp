@@ -85,7 +85,7 @@ bool TournamentRecord::score_game_appended(Tournament& tournament)
         return false;
     }
     // A named pipe there would be waited on: it holds no game anyway.
-    const std::string path = tournament.get_event() + ".pgn";
+    const std::string path = tournament.pgn_file();
     if (!special_file_at(path).empty()) {
         return false;
     }

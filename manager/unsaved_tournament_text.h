@@ -18,8 +18,8 @@ std::string unstarted_run_text(const std::exception& save_error);
 // goes on with the next one.
 std::string unsaved_result_text(const std::exception& save_error, const Tournament& tournament, int game_number);
 
-// A game that could not be appended to the event's PGN file, error being
-// the system's reason (an errno): the file and why, and that the game,
-// which is not scored either, is played again when the tournament is
-// resumed.
-std::string unappended_game_text(const Tournament& tournament, int error);
+// A game that could not be appended to the event's PGN file, reason being
+// why in words (TournamentRecord::append_error): the file and why, and that
+// the game, which is not scored either, is played again when the tournament
+// is resumed.
+std::string unappended_game_text(const Tournament& tournament, const std::string& reason);

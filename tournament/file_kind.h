@@ -21,3 +21,9 @@ std::string special_file_at(const std::string& path);
 // opens it (a named pipe, a device) or cannot be opened at all (a socket),
 // whereas opening a folder fails at once.
 std::string waiting_file_at(const std::string& path);
+
+// What is at path, when games cannot be appended to it, in words: those of
+// special_file_words, or "a link to a missing file (\"X\")" for a dangling
+// symbolic link to X, through which an append would make a file elsewhere; ""
+// when it is a regular file (links followed) or there is nothing.
+std::string unfit_output_at(const std::string& path);

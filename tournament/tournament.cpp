@@ -32,10 +32,14 @@ void Tournament::check_event_name(const std::string& event)
     for (char c : event) {
         shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : c == '\0' ? "\\0" : std::string(1, c);
     }
-    throw std::logic_error("Tournament: the event name \"" + shown +
-                           "\" can't name a file (empty, \"/\", a line end, a leading \".\", a blank or tab at either "
-                           "end or more than " +
-                           std::to_string(longest_event_name) + " bytes)");
+    throw std::logic_error("Tournament: the event name \"" + shown + "\" can't name a file: " + event_name_rules());
+}
+
+std::string Tournament::event_name_rules()
+{
+    return "an event must not be empty, hold \"/\", a line end or a NUL character, begin with \".\", begin or end "
+           "with a blank or tab, or be longer than " +
+           std::to_string(longest_event_name) + " bytes";
 }
 
 std::uint32_t Tournament::count_openings(const std::string& path)

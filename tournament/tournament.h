@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 #include "engines/level.h"
 #include "tournament/tournament_game.h"
 #include "tournament/tournament_participant.h"
@@ -32,6 +32,8 @@
 // The game list operations (set_result, is_finished, next_game, get_games),
 // get_pgn_size, save and load take the game-list lock; everything else runs
 // unlocked, so an object belongs to one thread at a time.
+struct TournamentFileLine;
+
 class Tournament {
 public:
     // The default definition: event "Torvane Battles", site "?", the default
@@ -42,11 +44,13 @@ public:
     Tournament(const Tournament&) = delete;
     Tournament& operator=(const Tournament&) = delete;
 
-    // An event name becomes the names of the tournament's files: it must
-    // not be empty, hold "/", a line end or a NUL character, start with "."
-    // or with a blank or tab, end with a blank or tab, or be longer than
-    // longest_event_name bytes.
+    // An event name becomes the names of the tournament's files: whether it
+    // keeps the rules that event_name_rules words.
     static bool is_valid_event_name(const std::string& event);
+    // The rules of an event name in words, as the end of a sentence: not
+    // empty, no "/", line end or NUL character, no "." at its start, no
+    // blank or tab at either end, at most longest_event_name bytes.
+    static std::string event_name_rules();
     // The longest event whose files all have names that a file system takes
     // (255 bytes): its lock file ".<event>.trn.lock" is the longest of them.
     static constexpr std::size_t longest_event_name = 255 - 10;
@@ -162,18 +166,24 @@ public:
     void save();
     // The file that save writes: "<event>.trn" in the tournaments directory.
     std::string save_path() const;
+    // The file that the tournament's games are appended to, and whose length
+    // save records: "<event>.pgn" in the working directory.
+    std::string pgn_file() const { return m_event + ".pgn"; }
     // Reads the tournament saved under saved_name(name) from the tournaments
-    // directory (LF or CR LF lines, current or older game lines). Every
+    // directory (LF or CR LF lines, current or older game lines, a UTF-8
+    // byte-order mark at its start passed over). Every
     // field starts afresh, as in a new tournament, and then reset: what the
     // file does not name has the value a new tournament has, whatever an
     // earlier load read. Throws std::logic_error: "<path> doesn't exist!"
-    // when the file can't be opened; otherwise a TournamentLoadError saying
+    // when nothing is at the path; otherwise a TournamentLoadError saying
     // in words what is wrong with the file: a name that saved_name refuses,
     // something else than a regular file (a folder; a named pipe, which is
-    // never waited on), a NUL byte, a line that cannot be read
-    // (a malformed number or game line, a refused time control, an event
-    // line that breaks the event name rule, a game naming a participant not
-    // in the list), a file without its event, type or participants, a file
+    // never waited on; a socket; a loop of links), a file the system does
+    // not let this program read (with the system's reason), a NUL byte, a
+    // line that cannot be read (a malformed number or game line, a refused
+    // time control, an event line that breaks the event name rule), a game
+    // line with a value that no save writes (read_game_line, named with
+    // its line's number), a file without its event, type or participants, a file
     // cut short (a line that cannot be read, a game line, or the start of a
     // keyword, that ends the file without a line end; one participant; fewer
     // games than its type, participants and iterations call for). What was
@@ -196,11 +206,18 @@ private:
     // name: the tournament's name, which its event line is told to give
     // when it names no file.
     void read_text(const std::string& text, const std::string& name);
-    // ended: whether a line end follows the line in the file. Returns the
-    // line's keyword ("" for a blank line). Throws a TournamentLoadError
-    // without a reason for a line it cannot read.
-    std::string read_line(const std::string& line, bool ended, const std::string& name);
-    void read_game_line(const std::string& rest);
+    // Reads one line into the tournament by its keyword. Throws a
+    // TournamentLoadError without a reason for a line it cannot read.
+    void read_line(const TournamentFileLine& line, const std::string& name);
+    // Throws a TournamentLoadError naming the line when a value is one no
+    // save writes: read_game_line of game_line.h, a participant not in the
+    // list, a game number not above the one before.
+    void read_game_line(const std::string& rest, int line_number);
+    // Throws a TournamentLoadError naming the line of the first game whose
+    // round or pairing is none that a schedule of the file's type and
+    // participants makes; line_numbers holds the line of each game in list
+    // order.
+    void check_game_ranges(const std::vector<int>& line_numbers) const;
     // Throws a TournamentLoadError when the file read lacks its event (no
     // event line was read), its type or its participants, or when the
     // participants and games read are fewer than its definition calls for.

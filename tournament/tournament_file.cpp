@@ -1,22 +1,15 @@
 #include "tournament/tournament.h"
 
-#include "engines/file_replacement.h"
-#include "tournament/file_kind.h"
+#include "files/file_replacement.h"
+#include "files/system_reason.h"
+#include "tournament/tournament_file_lines.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_save_error.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,151 +24,28 @@ void require_one_line(const std::string& value, const std::string& what)
 
 const char* flag_word(bool on) { return on ? "true" : "false"; }
 
-std::string without_leading_blanks(const std::string& text)
-{
-    std::size_t start = text.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
-std::vector<std::string> words_of(const std::string& text)
-{
-    std::istringstream in(text);
-    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
-}
-
-// The integer at the start of text (after white space); a text that holds
-// none, or one too large, makes the file unreadable.
-template <typename Integer = std::int32_t>
-Integer integer_of(const std::string& text)
-{
-    std::istringstream in(text);
-    Integer value = 0;
-    if (!(in >> value)) {
-        throw TournamentLoadError();
-    }
-    return value;
-}
-
-// The length of the event's PGN file in the working directory, where
-// TournamentRecord appends the games; 0 when there is no such file.
-std::uintmax_t pgn_file_size(const std::string& event)
+// The length of the file at path; 0 when there is no such file.
+std::uintmax_t file_size_of(const std::string& path)
 {
     std::error_code missing;
-    const std::uintmax_t size = std::filesystem::file_size(event + ".pgn", missing);
+    const std::uintmax_t size = std::filesystem::file_size(path, missing);
     return missing ? 0 : size;
-}
-
-bool starts_with(const std::string& text, const std::string& start)
-{
-    return text.compare(0, start.size(), start) == 0;
-}
-
-// Whether word is the start of a keyword of the file but not the whole of
-// it: the last line of a file cut short there.
-bool cut_keyword(const std::string& word)
-{
-    static const char* const keywords[] = {"version",     "event",      "site",        "level",
-                                           "type",        "iterations", "rounds",      "parallelgames",
-                                           "openingbook", "bothcolors", "randomorder", "ignoretimeloss",
-                                           "pgnsize",     "participant", "game"};
-    for (const char* keyword : keywords) {
-        const std::string whole = keyword;
-        if (word.size() < whole.size() && starts_with(whole, word)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string counted(std::int64_t count, const std::string& what)
-{
-    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
-// What reading a tournament's file gave.
-struct FileText {
-    enum class Status { read, missing, special, read_failed } status = Status::missing;
-    std::string text;
-    // For special: what the path holds instead of a file.
-    std::string kind;
-};
-
-// The text of the regular file at path. The file is opened without waiting,
-// so that a named pipe in its place is refused, not waited on.
-FileText regular_file_text(const std::string& path)
-{
-    FileText file;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        return file;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        ::close(descriptor);
-        return file;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        file.status = FileText::Status::special;
-        file.kind = special_file_words(status.st_mode);
-        return file;
-    }
-    file.status = FileText::Status::read;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count > 0) {
-            file.text.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            file.status = FileText::Status::read_failed;
-            break;
-        }
-    }
-    ::close(descriptor);
-    return file;
 }
 
 // The event named by the first event line of the file at path; none when the
 // file cannot be read or has no such line.
 std::optional<std::string> event_line_of(const std::string& path)
 {
-    const FileText file = regular_file_text(path);
-    std::istringstream lines(file.text);
-    std::string line;
-    while (file.status == FileText::Status::read && std::getline(lines, line)) {
-        while (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const std::size_t begin = line.find_first_not_of(" \t\v\f");
-        if (begin != std::string::npos && line.compare(begin, 5, "event") == 0 &&
-            (line.size() == begin + 5 || std::string(" \t\v\f").find(line[begin + 5]) != std::string::npos)) {
-            return without_leading_blanks(line.substr(begin + 5));
+    const TournamentFileText file = read_tournament_file(path);
+    if (file.status != TournamentFileText::Status::read) {
+        return std::nullopt;
+    }
+    for (const TournamentFileLine& line : tournament_file_lines(file.text)) {
+        if (line.keyword == "event") {
+            return line_value(line.rest);
         }
     }
     return std::nullopt;
-}
-
-// The rules of an event name, as the end of a sentence.
-std::string event_name_rules()
-{
-    return "an event must not be empty, hold \"/\" or a line end, begin with \".\", begin or end with a blank or "
-           "tab, or be longer than " +
-           std::to_string(Tournament::longest_event_name) + " bytes";
-}
-
-// Why an event line that names event is refused, for the file of the
-// tournament name, with what to write instead.
-std::string event_line_refusal(const std::string& event, const std::string& name)
-{
-    std::string text = event.empty() ? std::string("its event line names no event")
-                                     : "its event line names \"" + event + "\", which cannot name a file";
-    text += " (" + event_name_rules() + ")";
-    if (Tournament::is_valid_event_name(name)) {
-        text += ": change it to \"event " + name + "\"";
-    }
-    return text;
 }
 
 }
@@ -244,7 +114,7 @@ void Tournament::save()
     // The length goes with the results written: every game appended so far
     // counts in it, so none of them can later pass for a game whose result
     // was lost.
-    const std::uintmax_t pgn_size = pgn_file_size(m_event);
+    const std::uintmax_t pgn_size = file_size_of(pgn_file());
     std::string text;
     {
         // Only the text is made under the lock; the file is written after it
@@ -278,214 +148,21 @@ void Tournament::load(const std::string& given)
     }
     const std::string name = saved_name(given);
     std::string path = file_path(name);
-    const FileText file = regular_file_text(path);
-    if (file.status == FileText::Status::missing) {
+    const TournamentFileText file = read_tournament_file(path);
+    if (file.status == TournamentFileText::Status::missing) {
         m_valid = false;
         throw std::logic_error(path + " doesn't exist!");
     }
     m_path = path;
-    if (file.status == FileText::Status::special) {
+    if (file.status == TournamentFileText::Status::special) {
         throw TournamentLoadError("it is " + file.kind + ", not a file: a tournament is read from a plain file only");
     }
-    if (file.status == FileText::Status::read_failed) {
-        throw TournamentLoadError("it cannot be read from the disk");
+    if (file.status == TournamentFileText::Status::read_failed) {
+        throw TournamentLoadError("it cannot be read: " + system_reason(file.error));
     }
     // A text file holds none: a file whose blocks a crash left zeroed does.
     if (file.text.find('\0') != std::string::npos) {
         throw TournamentLoadError("it holds NUL bytes: the file is damaged");
     }
     read_text(file.text, name);
-}
-
-void Tournament::read_text(const std::string& text, const std::string& name)
-{
-    bool event_read = false;
-    bool type_read = false;
-    std::size_t start = 0;
-    for (int number = 1; start < text.size(); ++number) {
-        std::size_t end = std::min(text.find('\n', start), text.size());
-        std::string line = text.substr(start, end - start);
-        while (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        const bool ended = end < text.size();
-        try {
-            const std::string keyword = read_line(line, ended, name);
-            event_read = event_read || keyword == "event";
-            type_read = type_read || keyword == "type";
-        } catch (const TournamentLoadError& error) {
-            if (!error.reason().empty()) {
-                throw;
-            }
-            // The line's reader knows only that it cannot read it: the last
-            // line, which every save ends, is then where a cut fell.
-            if (!ended) {
-                throw TournamentLoadError("its last line, \"" + line + "\", has no line end: the file is cut short");
-            }
-            throw TournamentLoadError("line " + std::to_string(number) + " cannot be read: " + line);
-        }
-        start = end + 1;
-    }
-    check_complete(event_read, type_read);
-}
-
-void Tournament::check_complete(bool event_read, bool type_read) const
-{
-    // Every tournament has them, and every file that a tournament saves
-    // names them before its first participant: a file cut anywhere before
-    // that is nothing to play, nor to save again under a name made up for it.
-    if (!event_read || !type_read || m_participants.empty()) {
-        const std::string keyword = !event_read ? "event" : !type_read ? "type" : "participant";
-        throw TournamentLoadError("it has no \"" + keyword +
-                                  "\" line, which every tournament has: the file is cut short or damaged");
-    }
-    if (m_participants.size() < 2) {
-        throw TournamentLoadError("it lists " + counted(static_cast<std::int64_t>(m_participants.size()), "participant") +
-                                  " where a tournament has two or more: the file is cut short");
-    }
-    const std::int64_t scheduled = scheduled_game_count();
-    const auto listed = static_cast<std::int64_t>(m_games.size());
-    if (listed < scheduled) {
-        throw TournamentLoadError("it holds " + counted(listed, "game") + " where its type, participants and " +
-                                  "iterations call for " + std::to_string(scheduled) + ": the file is cut short");
-    }
-}
-
-std::string Tournament::read_line(const std::string& line, bool ended, const std::string& name)
-{
-    std::size_t begin = line.find_first_not_of(" \t\v\f");
-    if (begin == std::string::npos) {
-        return "";
-    }
-    std::size_t end = std::min(line.find_first_of(" \t\v\f", begin), line.size());
-    const std::string keyword = line.substr(begin, end - begin);
-    const std::string rest = line.substr(end);
-    std::vector<std::string> words = words_of(rest);
-    const std::string word = words.empty() ? std::string() : words.front();
-
-    if (keyword == "version") {
-        m_version = word;
-    } else if (keyword == "event") {
-        std::string event = without_leading_blanks(rest);
-        if (!is_valid_event_name(event)) {
-            throw ended ? TournamentLoadError(event_line_refusal(event, name)) : TournamentLoadError();
-        }
-        m_event = event;
-    } else if (keyword == "site") {
-        m_site = without_leading_blanks(rest);
-    } else if (keyword == "level") {
-        try {
-            m_level.set(rest);
-        } catch (const std::exception&) {
-            throw TournamentLoadError();
-        }
-    } else if (keyword == "type") {
-        if (word.find("match") != std::string::npos) {
-            m_type = TournamentType::match;
-        } else if (word.find("gauntlet") != std::string::npos) {
-            m_type = TournamentType::gauntlet;
-        } else if (word.find("roundrobin") != std::string::npos) {
-            m_type = TournamentType::roundrobin;
-        }
-    } else if (keyword == "iterations" || keyword == "rounds") {
-        m_iterations = integer_of(rest);
-    } else if (keyword == "parallelgames") {
-        m_parallelgames = integer_of(rest);
-    } else if (keyword == "openingbook") {
-        m_openingbook = without_leading_blanks(rest);
-        m_nbr_openings = count_openings(m_openingbook);
-    } else if (keyword == "bothcolors") {
-        m_bothcolors = word == "true";
-    } else if (keyword == "randomorder") {
-        m_randomorder = word == "true";
-    } else if (keyword == "ignoretimeloss") {
-        m_ignoretimeloss = word == "true";
-    } else if (keyword == "pgnsize") {
-        m_pgn_size = integer_of<std::uintmax_t>(rest);
-    } else if (keyword == "participant") {
-        add_participant(TournamentParticipant(without_leading_blanks(rest)));
-    } else if (keyword == "game") {
-        // A file cut short within its last game line would score that game
-        // with what is left of its result: a cut "result=1-0" is played.
-        if (!ended) {
-            throw TournamentLoadError("its last line, a game, has no line end: the file is cut short");
-        }
-        read_game_line(rest);
-    } else if (!ended && cut_keyword(keyword)) {
-        throw TournamentLoadError("its last line, \"" + keyword + "\", has no line end: the file is cut short");
-    } else {
-        std::cerr << "unknown command \"" << keyword << "\"\n";
-    }
-    return keyword;
-}
-
-// A game line: in the current form the number followed by "round=",
-// "opening=", "pairing=" and "result=" words in any order (a later word wins;
-// without "opening=" the opening is 0, without "result=" the result is empty,
-// which counts as played; "pairing=" is required); in the older form (a file
-// without a "version" line) six items: number, round, White, a word that is
-// not used, Black, result.
-void Tournament::read_game_line(const std::string& rest)
-{
-    std::vector<std::string> words = words_of(rest);
-    std::int32_t number = 0;
-    std::string round;
-    std::int32_t opening = 0;
-    std::int32_t white = 0;
-    std::int32_t black = 0;
-    std::string result;
-    if (!m_version.empty()) {
-        if (words.empty()) {
-            throw TournamentLoadError();
-        }
-        number = integer_of(words[0]);
-        bool paired = false;
-        for (std::size_t i = 1; i < words.size(); ++i) {
-            const std::string& w = words[i];
-            if (starts_with(w, "round=")) {
-                round = w.substr(6);
-            } else if (starts_with(w, "opening=")) {
-                opening = integer_of(w.substr(8));
-            } else if (starts_with(w, "pairing=")) {
-                std::string pairing = w.substr(8);
-                std::replace(pairing.begin(), pairing.end(), '-', ' ');
-                std::istringstream in(pairing);
-                if (!(in >> white >> black)) {
-                    throw TournamentLoadError();
-                }
-                paired = true;
-            } else if (starts_with(w, "result=")) {
-                result = w.substr(7);
-            }
-        }
-        if (!paired) {
-            throw TournamentLoadError();
-        }
-    } else {
-        if (words.size() < 6) {
-            throw TournamentLoadError();
-        }
-        number = integer_of(words[0]);
-        round = words[1];
-        white = integer_of(words[2]);
-        black = integer_of(words[4]);
-        result = words[5];
-    }
-    const std::int32_t listed = static_cast<std::int32_t>(m_participants.size());
-    for (std::int32_t player : {white, black}) {
-        if (player < 1 || player > listed) {
-            throw TournamentLoadError("game " + std::to_string(number) + " names participant " +
-                                      std::to_string(player) + " where the file lists " +
-                                      counted(listed, "participant") + ": the file is damaged");
-        }
-    }
-    m_nbr_games = number;
-    TournamentGame game;
-    game.set_number(number);
-    game.set_round_str(round);
-    game.set_opening(opening);
-    game.set_white(m_participants[static_cast<std::size_t>(white - 1)]);
-    game.set_black(m_participants[static_cast<std::size_t>(black - 1)]);
-    game.set_result(result);
-    m_games.push_back(game);
 }

@@ -4,9 +4,11 @@
 
 // One program's hold on a tournament it plays, so that no other program
 // plays it at the same time: an advisory lock (an open file description
-// lock) on an empty file beside the tournament's ".trn" file, named after
-// it: ".<event>.trn.lock". The ".trn" file itself is replaced by each save,
-// so a lock on it would be gone with the first result. The system lets go of
+// lock) on an empty file beside the ".trn" file that its saves write (a
+// symbolic link followed to its file: two folders that link one file share
+// its lock), named after it: ".<event>.trn.lock". The ".trn" file itself is
+// replaced by each save, so a lock on it would be gone with the first
+// result. The system lets go of
 // the lock when the program ends, however it ends (kill -9 too), and the
 // programs the holder starts (engines) do not inherit it. The lock file
 // stays behind, empty. Nothing ever waits for a lock.
@@ -34,6 +36,9 @@ public:
     // Claims the tournament whose results go to trn_path
     // (Tournament::save_path) without waiting. Holding it already, the
     // object keeps it; holding another one, it lets go of that one first.
+    // The hold is on the lock file that is at its path once locked, so two
+    // programs never hold one tournament, whatever order their claims and
+    // another's release_unsaved come in.
     Claim claim(const std::string& trn_path);
     // Lets go of the tournament held, if any.
     void release();
@@ -41,13 +46,15 @@ public:
     // when no tournament file is there, its lock file goes too, so that a
     // tournament never saved leaves nothing behind.
     void release_unsaved();
-    // The trn_path of the tournament held; "" when none is held.
+    // The file that the saves of the tournament held write (trn_path with
+    // its links followed, replacement_target); "" when none is held.
     const std::string& held() const { return m_held; }
     // Why the last claim failed, in words naming the file or folder that
     // could not be used: "the lock file ./tournaments/.T.trn.lock cannot be
     // made in the folder ./tournaments/: permission denied".
     const std::string& fault() const { return m_fault; }
-    // The lock file of the tournament whose results go to trn_path.
+    // The lock file beside the file trn_path: trn_path's own folder, not
+    // that of a file it links to.
     static std::string lock_path(const std::string& trn_path);
 
     // Whether another program holds the tournament of trn_path now. Takes

@@ -1,6 +1,6 @@
 #include "tournament/tournament_save_error.h"
 
-#include "engines/system_reason.h"
+#include "files/system_reason.h"
 
 TournamentSaveError::TournamentSaveError(const std::string& what, std::string path, int error)
     : std::runtime_error(what),

@@ -890,7 +890,8 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         {"Iter copy", 2, "Tournament not loaded",
          "The tournament \"Iter copy\" cannot be read: its event line names another tournament, \"Iter\", whose file "
          "is \"Iter.trn\": played, its results would be saved over that file. To play it as \"Iter copy\", change its "
-         "event line to \"event Iter copy\"; to play it as \"Iter\", rename it to \"Iter.trn\"."},
+         "event line to \"event Iter copy\". \"Iter.trn\" is there already, with 0 of 7 games played; renamed to it, "
+         "this file would replace those results."},
         {"", 0, "No tournament deleted"},
         {"Blocked", 0, "Tournament not deleted"},
     };

@@ -1,4 +1,4 @@
-#include "engines/file_replacement.h"
+#include "files/file_replacement.h"
 #include "engines/installed_engines.h"
 
 #include "tests/engines/temp_working_dir.h"

@@ -1,4 +1,4 @@
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 
 #include "tests/engines/temp_working_dir.h"
 

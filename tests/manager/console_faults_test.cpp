@@ -286,7 +286,7 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
         std::string name;
         std::string reason;
     } cases[] = {
-        {"Broken", "game 2 names participant 9 where the file lists 2 participants: the file is damaged"},
+        {"Broken", "line 14 is damaged: game 2 names participant 9 where the file lists 2 participants"},
         {"Cut", "its last line, a game, " + cut_short},
         // A line of a CR LF script: its carriage return is no part of the name.
         {"Cut\r", "its last line, a game, " + cut_short},
@@ -298,7 +298,8 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
                    "of the way"},
         {"Whole copy", "its event line names another tournament, \"Whole\", whose file is \"Whole.trn\": played, its "
                        "results would be saved over that file. To play it as \"Whole copy\", change its event line to "
-                       "\"event Whole copy\"; to play it as \"Whole\", rename it to \"Whole.trn\""},
+                       "\"event Whole copy\". \"Whole.trn\" is there already, with 0 of 1 games played; renamed to it, "
+                       "this file would replace those results"},
         {"Piped", "it is a named pipe (FIFO), not a file: a tournament is read from a plain file only"},
     };
     for (const auto& [name, reason] : cases) {
@@ -386,14 +387,19 @@ TEST(ConsoleFaults, AParticipantNoLongerInstalledIsNamedInTheOneMessage)
 // A run that cannot go on after game 1 unloads both engines and tells the
 // window so: when the result cannot be saved (a directory takes the file's
 // place once engine 1 has started), when the game cannot be appended to the
-// PGN file, and when no game is left although the schedule counts more
-// (game 2 was scored before game 1).
+// PGN file (a directory put there once engine 1 has started), and when no
+// game is left although the schedule counts more (game 2 was scored before
+// game 1). A file that cannot be saved before the first game plays nothing:
+// it links to a folder whose path leaves no room for the name of a
+// temporary file, though its own name and its lock file's fit (the event's
+// name is short, so that its lock file's name is shorter than a temporary
+// file's).
 TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
 {
-    const std::string unwritten = "The tournament file ./tournaments/Saved Elsewhere.trn could not be written: is a "
+    const std::string unwritten = "The tournament file ./tournaments/Sav.trn could not be written: is a "
                                   "directory.";
     const std::string result = "1/2-1/2 {Draw by insufficient material}";
-    enum class Blocked { never, after_game_1, pgn_file };
+    enum class Blocked { never, before_the_run, after_game_1, pgn_file };
     const struct {
         Blocked blocked;
         std::string second_result;
@@ -403,31 +409,42 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
         {Blocked::after_game_1, "*", {result},
          {"engine1name ???", "engine2name ???",
           "telluser Tournament_stopped " + unwritten +
-              " Game 1 is in \"Saved Elsewhere.pgn\". The tournament has stopped; loaded again, it goes on from there.",
+              " Game 1 is in \"Sav.pgn\". The tournament has stopped; loaded again, it goes on from there.",
           "tournament_finished"}},
         {Blocked::never, "1-0", {result},
          {"new", "engine1name ???", "engine2name ???", "telluser tournament_finished", "tournament_finished"}},
         {Blocked::pgn_file, "*", {result},
          {"engine1name ???", "engine2name ???",
-          "telluser Tournament_stopped The game could not be appended to \"Saved Elsewhere.pgn\": is a directory; it "
-          "is played again when the tournament is resumed.",
+          "telluser Tournament_stopped The game could not be appended to \"Sav.pgn\": it is a folder, not a file; "
+          "it is played again when the tournament is resumed.",
+          "tournament_finished"}},
+        {Blocked::before_the_run, "*", {},
+         {"telluser Tournament_not_started The tournament file ./tournaments/Sav.trn could not be written: file name "
+          "too long. The tournament has not started: no game was played.",
           "tournament_finished"}},
     };
     for (const auto& test : cases) {
         ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MOVES", "d2c4"}});
-        const std::string blocking =
-            test.blocked == Blocked::after_game_1 ? commands_blocking_file("tournaments/Saved Elsewhere.trn") : "";
+        const std::string blocking = test.blocked == Blocked::after_game_1 ? commands_blocking_file("tournaments/Sav.trn")
+                                     : test.blocked == Blocked::pgn_file   ? "mkdir Sav.pgn\n"
+                                                                           : "";
         write_engines_cfg(console,
                           {{"W", write_engine_wrapper(console.dir(), "w.sh", ConsoleSession::fake_engine(), {}, blocking),
                             "uci"},
                            {"B", ConsoleSession::fake_engine(), "uci"}});
         console.write_file("suite.epd", "4k3/8/8/3n4/8/8/3N4/4K3 w - -\n");
         write_tournament(console,
-                         {.event = "Saved Elsewhere", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
+                         {.event = "Sav", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
                           .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1, test.second_result}}});
-        if (test.blocked == Blocked::pgn_file)
-            std::filesystem::create_directories(console.dir() + "/Saved Elsewhere.pgn");
-        const Lines lines = play_tournament(console, "Saved Elsewhere");
+        if (test.blocked == Blocked::before_the_run) {
+            std::string folder = console.dir();
+            while (folder.size() < 4081)
+                folder += "/" + std::string(std::min<std::size_t>(200, 4081 - folder.size() - 1), 'd');
+            std::filesystem::create_directories(folder);
+            std::filesystem::rename(console.dir() + "/tournaments/Sav.trn", folder + "/Sav.trn");
+            std::filesystem::create_symlink(folder + "/Sav.trn", console.dir() + "/tournaments/Sav.trn");
+        }
+        const Lines lines = play_tournament(console, "Sav");
         ASSERT_EQ(result_lines(lines), test.results);
         const auto end = test.results.empty() ? lines.begin() : std::find(lines.begin(), lines.end(), result) + 1;
         EXPECT_EQ(Lines(end, lines.end()), test.end);

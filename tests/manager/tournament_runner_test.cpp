@@ -360,7 +360,10 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         bool untouched = false;
         int status = 1;
     } cases[] = {
-        {"Nowhere", [](const RunnerDir&) {}, "Nowhere.trn doesn't exist!", nullptr},
+        {"Nowhere", [](const RunnerDir&) {},
+         "tournament-runner: The tournament \"Nowhere\" cannot be read: ./tournaments/Nowhere.trn doesn't exist. "
+         "Nothing was played.",
+         nullptr},
         // Cut short in its last game line: game 2 would count as played.
         {"Cut",
          [&](const RunnerDir& dir) {
@@ -368,7 +371,7 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              const std::string trn = dir.path() + "/tournaments/Cut.trn";
              std::filesystem::resize_file(trn, dir.read("tournaments/Cut.trn").rfind("result=") + 7);
          },
-         "nothing was played: ./tournaments/Cut.trn cannot be read: its last line, a game, has no line end",
+         "The tournament \"Cut\" cannot be read: its last line, a game, has no line end",
          [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Cut.pgn")); }},
         {"Uninstalled",
          [&](const RunnerDir& dir) {
@@ -390,17 +393,48 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
                         "echo 'cannot open nets/big.nnue' >&2; exit 3\n");
          },
          "loading W failed: it ended with status 3; its error output ends \"cannot open nets/big.nnue\"", nullptr},
+        // What the PGN file's path holds is looked at for every game: a
+        // folder, a named pipe (never waited on), a link to a device or to
+        // a missing file, put there once the run has begun, takes no game.
         // The FIFO, named like a temporary file, must not stop the save
         // before the first game.
         {"Blocked",
          [&](const RunnerDir& dir) {
-             fools_mate(dir, "Blocked", "");
-             std::filesystem::create_directories(dir.path() + "/Blocked.pgn");
+             fools_mate(dir, "Blocked", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", "mkdir Blocked.pgn\n");
              ASSERT_EQ(::mkfifo((dir.path() + "/tournaments/.save.tmpFIFO00").c_str(), 0600), 0);
          },
-         "TournamentManager: The game could not be appended to \"Blocked.pgn\": is a directory; it is played again "
-         "when the tournament is resumed.",
+         "TournamentManager: The game could not be appended to \"Blocked.pgn\": it is a folder, not a file; it is "
+         "played again when the tournament is resumed.",
          nullptr},
+        {"Piped Later",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Piped Later", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
+                        "mkfifo new.tmp && mv -T new.tmp 'Piped Later.pgn'\n");
+         },
+         "The game could not be appended to \"Piped Later.pgn\": it is a named pipe (FIFO), not a file;", nullptr},
+        {"Nulled",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Nulled", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", "ln -s /dev/null Nulled.pgn\n");
+         },
+         "The game could not be appended to \"Nulled.pgn\": it is a device, not a file;", nullptr},
+        {"Dangling",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Dangling", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
+                        "ln -s games/Dangling.pgn Dangling.pgn\n");
+         },
+         "The game could not be appended to \"Dangling.pgn\": it is a link to a missing file "
+         "(\"games/Dangling.pgn\"), not a file;",
+         nullptr},
+        // Found so before the run, it plays nothing.
+        {"Dangling Start",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Dangling Start", "");
+             std::filesystem::create_directory_symlink("games/Dangling Start.pgn",
+                                                       dir.path() + "/Dangling Start.pgn");
+         },
+         "tournament-runner: \"Dangling Start.pgn\", where the games of \"Dangling Start\" go, is a link to a missing "
+         "file (\"games/Dangling Start.pgn\"), not a file. Nothing was played",
+         nullptr, true},
         // Cut at the line end before its last game, or inside the word "game".
         {"Short",
          [&](const RunnerDir& dir) {
@@ -437,8 +471,9 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "T", "", {{"1", 0, 2, 1, "1-0"}, {"2", 0, 1, 2}});
          },
          "cannot be read: its event line names another tournament, \"T\", whose file is \"T.trn\": played, its "
-         "results would be saved over that file. To play it as \"T old\", change its event line to \"event T old\"; "
-         "to play it as \"T\", rename it to \"T.trn\"",
+         "results would be saved over that file. To play it as \"T old\", change its event line to \"event T old\". "
+         "\"T.trn\" is there already, with 1 of 2 games played; renamed to it, this file would replace those "
+         "results",
          nullptr, true},
         {"T backup",
          [&](const RunnerDir& dir) {
@@ -447,7 +482,46 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              std::ofstream(dir.path() + "/T.pgn") << "games of T";
              cut_after(dir, "T", "iterations 1");
          },
-         "cannot be read: its event line names another tournament, \"T\"", nullptr, true},
+         "cannot be read: its event line names another tournament, \"T\", whose file is \"T.trn\": played, its "
+         "results would be saved over that file. To play it as \"T backup\", change its event line to "
+         "\"event T backup\". \"T.trn\" is there already, and cannot be read; renamed to it, this file would "
+         "replace it",
+         nullptr, true},
+        // A copy saved after game 1 whose own file is gone, where the PGN file
+        // holds games played since: renamed, it would play them again.
+        {"T copy",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "T", "T copy", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2}}, 0);
+             std::ofstream(dir.path() + "/T.pgn") << "games of T";
+         },
+         "To play it as \"T copy\", change its event line to \"event T copy\". \"T.pgn\" holds games that this file "
+         "does not count: played as \"T\", it would record them again",
+         nullptr, true},
+        // A copy whose event's files are not there: renaming it is the way
+        // to play it under its event.
+        {"T moved", [&](const RunnerDir& dir) { fools_mate(dir, "T", "T moved"); },
+         "To play it as \"T moved\", change its event line to \"event T moved\"; to play it as \"T\", rename it to "
+         "\"T.trn\"",
+         nullptr, true},
+        // The file cannot be saved before the first game, so nothing is
+        // played: it links to a folder whose path leaves no room for the
+        // name of a temporary file, though its own name and its lock
+        // file's fit (a short name makes that file's name shorter than a
+        // temporary file's).
+        {"Un",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Un", "");
+             std::string folder = dir.path();
+             while (folder.size() < 4081) {
+                 folder += "/" + std::string(std::min<std::size_t>(200, 4081 - folder.size() - 1), 'd');
+             }
+             std::filesystem::create_directories(folder);
+             std::filesystem::rename(dir.path() + "/tournaments/Un.trn", folder + "/Un.trn");
+             std::filesystem::create_symlink(folder + "/Un.trn", dir.path() + "/tournaments/Un.trn");
+         },
+         "TournamentManager: The tournament file ./tournaments/Un.trn could not be written: file name too long. The "
+         "tournament has not started: no game was played.",
+         [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Un.pgn")); }},
         // Named pipes in the place of the tournament's file or of its PGN
         // file: refused at once, never waited on.
         {"Piped",
@@ -499,6 +573,11 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Foo", "");
              fools_mate(dir, "Foo", "Foo ");
          }, "cannot be read: its file \"Foo .trn\" has a name that begins or ends with a blank", nullptr, true},
+        // A file name whose letter and accent are two characters (NFD),
+        // beside an event line where they are one (NFC): told, as the two
+        // look the same.
+        {"Mu\xCC\x88hle", [&](const RunnerDir& dir) { fools_mate(dir, "M\xC3\xBChle", "Mu\xCC\x88hle"); },
+         "The two names look the same but are spelled in different Unicode forms", nullptr, true},
         // Nothing left to play: nothing is written.
         {"Finished", [&](const RunnerDir& dir) {
              fools_mate(dir, "Finished", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
@@ -527,6 +606,26 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
             test.check(dir);
         }
     }
+}
+
+// The runner takes the tournament's name, or its file named in another
+// form; a file of another folder is refused as a wrong command line.
+TEST(TournamentRunner, TheTournamentsFileNamesItToo)
+{
+    RunnerDir dir;
+    fools_mate(dir, "Done", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
+    for (const std::string& given : {std::string("Done.trn"), std::string("./Done"), std::string("tournaments/Done"),
+                                     dir.path() + "/tournaments/Done.trn"}) {
+        const RunnerDir::Run run = dir.run(given);
+        EXPECT_EQ(run.status, 0) << given << ": " << run.errors;
+        EXPECT_EQ(run.errors, "") << given;
+    }
+    std::filesystem::create_directories(dir.path() + "/copies");
+    std::filesystem::copy_file(dir.path() + "/tournaments/Done.trn", dir.path() + "/copies/Done.trn");
+    const RunnerDir::Run run = dir.run("copies/Done.trn");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "tournament-runner: \"copies/Done.trn\" is no tournament of the folder ./tournaments/: give "
+                          "the tournament's name, which is the name of its file there without \".trn\"\n");
 }
 
 // Game 1 of a two-game match loaded as file_name goes into "<event>.pgn",
@@ -649,7 +748,8 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
 }
 
 // A runner started on a tournament that another runner plays says so and
-// plays nothing, and each game is played once. A runner killed with kill -9
+// plays nothing, also from another folder that links the same file, and
+// each game is played once. A runner killed with kill -9
 // leaves its tournament to the next one, which plays it.
 TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
 {
@@ -684,6 +784,20 @@ TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
     EXPECT_EQ(played.status, 0) << played.errors;
     EXPECT_EQ(played.lines, both_games);
     EXPECT_EQ(pgn_games(dir.path() + "/Once.pgn").size(), 2u);
+
+    // The same file linked into another working folder's tournaments: its
+    // lock is the file's, so a runner there is refused as well.
+    const int linked = start_playing("Linked");
+    RunnerDir other;
+    std::filesystem::create_directories(other.path() + "/tournaments");
+    std::filesystem::create_symlink(dir.path() + "/tournaments/Linked.trn", other.path() + "/tournaments/Linked.trn");
+    const RunnerDir::Run elsewhere = other.run("Linked");
+    EXPECT_EQ(elsewhere.status, 1);
+    EXPECT_NE(elsewhere.errors.find("\"Linked\" is being played by another program. Nothing was played"),
+              std::string::npos)
+        << elsewhere.errors;
+    EXPECT_EQ(dir.finish(linked).lines, both_games);
+    EXPECT_FALSE(std::filesystem::exists(other.path() + "/Linked.pgn"));
 
     const int killed = start_playing("Killed");
     ::kill(killed, SIGKILL);

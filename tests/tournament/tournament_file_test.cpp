@@ -11,7 +11,9 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -188,9 +190,9 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         {"older_form", TWO "game 1 1 1 - 2 *\ngame 2 2 2 x 1 1-0\n", "", {"1 1 1-2 o0 *", "2 2 2-1 o0 1-0"}, 2},
         {"older_form_short", TWO "game 1 1 1 - 2\n", load_error, {}, 0},
         {"no_result_counts_as_played", CURRENT "game 1 round=1 opening=3 pairing=1-2\n", "", {"1 1 1-2 o3 "}, 1},
-        {"no_opening_gives_0", CURRENT "game 4 round=1.2 pairing=2-1 result=0-1\n", "", {"4 1.2 2-1 o0 0-1"}, 4},
-        {"later_key_wins", CURRENT "game 1 round=1 x=y round=2.1 pairing=1-2 pairing=2-1 result=*\n", "",
-         {"1 2.1 2-1 o0 *"}, 1},
+        {"no_opening_gives_0", CURRENT "game 4 round=1 pairing=2-1 result=0-1\n", "", {"4 1 2-1 o0 0-1"}, 4},
+        {"later_key_wins", CURRENT "game 1 round=2 round=1 pairing=1-2 pairing=2-1 result=*\n", "",
+         {"1 1 2-1 o0 *"}, 1},
         {"numbers_1_2_5", CURRENT "game 1 pairing=1-2\ngame 2 pairing=1-2\ngame 5 pairing=2-1\n", "",
          {"1 0 1-2 o0 ", "2 0 1-2 o0 ", "5 0 2-1 o0 "}, 5},
         {"no_final_line_end", CURRENT "game 1 round=1 pairing=1-2 result=*\ngame 2 round=2 pairing=2-1 result=*",
@@ -213,7 +215,7 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         {"unknown_keyword_is_skipped", "version 1\nremark game 9 pairing=5-5\n" TWO "game 1 pairing=2-1\n", "",
          {"1 0 2-1 o0 "}, 1},
         {"empty", "", load_error, {}, 0},
-        {"crlf", "version 1.15\r\n" TWO "game 1 round=1.2.3 pairing=1-2 result=1-0\r\n", "", {"1 1.2.3 1-2 o0 1-0"}, 1},
+        {"crlf", "version 1.15\r\n" TWO "game 1 round=1 pairing=1-2 result=1-0\r\n", "", {"1 1 1-2 o0 1-0"}, 1},
         // Cut short: inside a keyword, after one participant, before the
         // last game that the iterations call for.
         {"cut_in_keyword", CURRENT "game 1 pairing=1-2\ngam", load_error, {"1 0 1-2 o0 "}, 1},
@@ -414,9 +416,9 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
     std::string event_with_blank = spring_match;
     event_with_blank.replace(event_with_blank.find("Spring Match"), 12, "T ");
     EXPECT_EQ(refusal(event_with_blank),
-              "its event line names \"T \", which cannot name a file (an event must not be empty, hold \"/\" or a "
-              "line end, begin with \".\", begin or end with a blank or tab, or be longer than 245 bytes): change it "
-              "to \"event t\"");
+              "its event line names \"T \", which cannot name a file (an event must not be empty, hold \"/\", a line "
+              "end or a NUL character, begin with \".\", begin or end with a blank or tab, or be longer than 245 "
+              "bytes): change it to \"event t\"");
 }
 
 // A damaged or cut file is refused in words that say what is wrong and
@@ -438,10 +440,11 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
          "its last line, \"iterations \", has no line end: the file is cut short"},
         {header + "level blitz 5\n", "line 3 cannot be read: level blitz 5"},
         {"version 1.15\nevent\ntype match\n",
-         "its event line names no event (an event must not be empty, hold \"/\" or a line end, begin with \".\", "
-         "begin or end with a blank or tab, or be longer than 245 bytes): change it to \"event t\""},
+         "its event line names no event (an event must not be empty, hold \"/\", a line end or a NUL character, "
+         "begin with \".\", begin or end with a blank or tab, or be longer than 245 bytes): change it to "
+         "\"event t\""},
         {CURRENT "game 1 pairing=1-2 result=*\ngame 2 pairing=3-1 result=*\n",
-         "game 2 names participant 3 where the file lists 2 participants: the file is damaged"},
+         "line 7 is damaged: game 2 names participant 3 where the file lists 2 participants"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(refusal(c.text), c.reason) << c.text;
@@ -463,6 +466,93 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
         ::close(::open(trn("t").c_str(), O_WRONLY | O_NONBLOCK));
     }
     EXPECT_EQ(refused.get(), "it is a named pipe (FIFO), not a file: a tournament is read from a plain file only");
+
+    // What cannot be opened is told as what it is, not as missing.
+    const auto reason_of_load = [this] {
+        try {
+            m_tournament.load("t");
+        } catch (const TournamentLoadError& e) {
+            return e.reason();
+        } catch (const std::logic_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("loaded");
+    };
+    const std::string not_a_file = ", not a file: a tournament is read from a plain file only";
+    std::filesystem::remove(trn("t"));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", trn("t").c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(reason_of_load(), "it is a socket" + not_a_file);
+    ::close(listening);
+    std::filesystem::remove(trn("t"));
+    std::filesystem::create_symlink("t.trn", trn("t"));
+    EXPECT_EQ(reason_of_load(), "it is a loop of symbolic links" + not_a_file);
+    std::filesystem::remove(trn("t"));
+    // The system's reason, where the system refuses its user (not root).
+    if (::geteuid() != 0) {
+        TempWorkingDir::write_file(trn("t"), spring_match);
+        std::filesystem::permissions(trn("t"), std::filesystem::perms::none);
+        EXPECT_EQ(reason_of_load(), "it cannot be read: permission denied");
+    }
+}
+
+// A file that a Windows editor saved with a byte-order mark reads as the
+// same file without it.
+TEST_F(TrnFile, AByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    ASSERT_EQ(load("\xEF\xBB\xBF" + spring_match), "");
+    EXPECT_EQ(m_tournament.get_event(), "Spring Match");
+    EXPECT_EQ(summaries(), (Lines{"1 1 2-1 o1 1-0", "2 2 1-2 o2 *"}));
+}
+
+// Every value of a game line is one that a save writes: a line damaged in a
+// single character is refused with its number, never read as another game.
+// Lines without a result or a round, and the older form, stay readable.
+TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
+{
+    const std::string line_16 = "game       2   round=2   opening=2  pairing=1-2   result=*";
+    const std::string results = " is none of \"1-0\", \"0-1\", \"1/2-1/2\" and \"*\"";
+    const struct {
+        const char* from;
+        const char* to;
+        std::string reason;
+    } cases[] = {
+        {"result=*", "result=+", "its result \"+\"" + results},
+        {"result=*", "result=*1", "its result \"*1\"" + results},
+        {"result=*", "resulu=*", "its word \"resulu=*\" is none of \"round=\", \"opening=\", \"pairing=\" and \"result=\""},
+        {"round=2", "round=0", "its round \"0\" is not one to three numbers of 1 or more joined by dots"},
+        {"round=2", "round=2.1", "its round 2.1 is no round of a match of 2 participants"},
+        {"round=2", "round=", "its round is empty"},
+        {"opening=2", "opening=2x", "its opening \"2x\" is not a number"},
+        {"pairing=1-2", "pairing=1-1", "its pairing 1-1 lets a participant play itself"},
+        {"pairing=1-2", "pairing=1+2", "its pairing \"1+2\" is not two participant numbers joined by \"-\""},
+        {"       2", "       1", "its game number 1 does not follow the number of the game before, 1"},
+        {"       2", "       0", "its game number 0 is below 1"},
+    };
+    for (const auto& c : cases) {
+        std::string damaged = spring_match;
+        const std::size_t at = damaged.find(line_16);
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(damaged.find(c.from, at), std::string(c.from).size(), c.to);
+        EXPECT_EQ(refusal(damaged), "line 16 is damaged: " + c.reason) << c.to;
+    }
+    std::string gauntlet_file = spring_match;
+    gauntlet_file.replace(gauntlet_file.find("type match\niterations 2"), 23, "type gauntlet\niterations 1");
+    gauntlet_file.replace(gauntlet_file.find("game "), std::string::npos,
+                          "participant Gamma\ngame 1 round=1.1 pairing=2-1 result=1-0\n"
+                          "game 2 round=1.2 pairing=2-3 result=*\n");
+    EXPECT_EQ(refusal(gauntlet_file),
+              "line 17 is damaged: its pairing 2-3 is no game of a gauntlet, where participant 1 plays every game");
+    gauntlet_file.replace(gauntlet_file.find("pairing=2-3"), 11, "pairing=1-3");
+    gauntlet_file.replace(gauntlet_file.find("round=1.2"), 9, "round=1.3");
+    EXPECT_EQ(refusal(gauntlet_file), "line 17 is damaged: its round 1.3 is no round of a gauntlet of 3 participants");
+    // A game saved without a result reads back as it was read.
+    ASSERT_EQ(load(CURRENT "game 1 round=1 pairing=1-2\n"), "");
+    EXPECT_EQ(load(saved_text(m_tournament)), "");
+    EXPECT_EQ(summaries(), Lines{"1 1 1-2 o0 "});
 }
 
 // A load only reads: the temporary file that a killed save left goes with

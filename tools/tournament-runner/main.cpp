@@ -1,6 +1,9 @@
 // tournament-runner NAME: plays the tournament "NAME.trn" without a window
 // (blanks at either end of NAME dropped, as the window drops them, unless a
-// file is saved under NAME as given: that one is refused, naming it).
+// file is saved under NAME as given: that one is refused, naming it). NAME
+// may name the tournament's file too: "NAME.trn", "./NAME",
+// "tournaments/NAME", an absolute path to it; a path to a file outside the
+// tournaments folder is refused as a wrong command line.
 //
 // Runs a TournamentManager on its own thread in the current directory: it
 // loads the tournament NAME from the tournaments directory of the per-user
@@ -8,8 +11,10 @@
 // each to "<event>.pgn" in the current directory and saves each result in
 // "<event>.trn", the file it was read from: a file whose event line names
 // another tournament (a copy, a renamed file) is refused, and so is a named
-// pipe in the place of either file. The runner returns when the manager's
-// loop returns. Until then it holds the
+// pipe in the place of either file. Whatever is at "<event>.pgn" is looked
+// at before the run and before every game is appended: anything but a plain
+// file there stops the run, saying so, with that game unscored. The runner
+// returns when the manager's loop returns. Until then it holds the
 // tournament for itself (TournamentLock): while another program plays it,
 // the runner plays nothing.
 //
@@ -32,11 +37,13 @@
 // stopped before its end; 2 for a wrong command line; 128 and the signal's
 // number when one of those signals stopped it, 141 (SIGPIPE's) when a closed
 // output did first.
+#include "files/home_dir.h"
 #include "manager/tournament_claim.h"
+#include "manager/tournament_games_left.h"
 #include "manager/tournament_manager.h"
 #include "tools/quit_signals/quit_signals.h"
 #include "tournament/tournament.h"
-#include "tournament/tournament_load_error.h"
+#include "tournament/tournament_argument.h"
 #include "tournament/tournament_lock.h"
 
 #include <atomic>
@@ -45,6 +52,7 @@
 #include <iostream>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -76,9 +84,7 @@ std::optional<Before> claim_before(const std::string& name, TournamentLock& lock
             return std::nullopt;
         }
     } catch (const std::exception& error) {
-        const auto* unreadable = dynamic_cast<const TournamentLoadError*>(&error);
-        std::cerr << "tournament-runner: nothing was played: "
-                  << (unreadable ? tournament.get_path() + " cannot be read: " + unreadable->reason() : error.what())
+        std::cerr << "tournament-runner: " << unreadable_tournament_reason(name, error) << " Nothing was played."
                   << std::endl;
         return std::nullopt;
     }
@@ -143,9 +149,16 @@ void play(const std::string& name, QuitSignals& signals)
 
 int main(int argc, char** argv)
 {
-    const std::string name = argc == 2 ? argv[1] : "";
-    if (Tournament::trimmed_name(name).empty()) {
+    const std::string given = argc == 2 ? argv[1] : "";
+    if (Tournament::trimmed_name(given).empty()) {
         std::cerr << "usage: tournament-runner NAME   (plays tournaments/NAME.trn)" << std::endl;
+        return 2;
+    }
+    std::string name;
+    try {
+        name = tournament_name_of_argument(given, HomeDir().tournaments());
+    } catch (const std::invalid_argument& refusal) {
+        std::cerr << "tournament-runner: " << refusal.what() << std::endl;
         return 2;
     }
     QuitSignals signals;

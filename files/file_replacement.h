@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engines/temporary_file_lock.h"
+#include "files/temporary_file_lock.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engines/system_reason.h"
+#include "files/system_reason.h"
 
 #include <system_error>
 

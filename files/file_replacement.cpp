@@ -1,4 +1,4 @@
-#include "engines/file_replacement.h"
+#include "files/file_replacement.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "engines/temporary_file_lock.h"
+#include "files/temporary_file_lock.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engines/home_dir.h"
+#include "files/home_dir.h"
 
 #include <filesystem>
 #include <stdexcept>
