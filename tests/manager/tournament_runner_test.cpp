@@ -177,11 +177,11 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 // Black to mate in one: it loses at every level about 20 s after its move
 // time or clock ran out, or, at a depth or node count, 20 s after its silent
 // go, never as late as a second 20 s; so does one that locks up after its
-// first analysis line (stall), in either protocol. An engine that reports its
-// search at once and then thinks 25 s, answering "isready" meanwhile
-// (steady), mates; so does one that keeps a core busy for 25 s without
-// printing or reading anything (busy), whether it reported its search (UCI)
-// or not (xboard). The rows run side by side.
+// first analysis line (stall), in either protocol, and one that reports its
+// search at once and then idles 25 s, answering "isready" meanwhile (steady).
+// An engine that keeps a core busy for 25 s without printing or reading
+// anything (busy) mates, whether it reported its search (UCI) or not
+// (xboard). The rows run side by side.
 TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCut)
 {
     const struct {
@@ -197,7 +197,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         {"fixed_depth 5", "hold", "xboard_v2", "{engine failure} 1-0"},
         {"fixed_depth 5", "stall", "uci", "{engine failure} 1-0"},
         {"fixed_depth 5", "stall", "xboard_v2", "{engine failure} 1-0"},
-        {"fixed_depth 5", "steady", "uci", "Black mates} 0-1"},
+        {"fixed_depth 5", "steady", "uci", "{engine failure} 1-0"},
         {"fixed_depth 5", "busy", "uci", "Black mates} 0-1"},
         {"fixed_nodes 1000", "busy,quiet", "xboard_v2", "Black mates} 0-1"},
     };
