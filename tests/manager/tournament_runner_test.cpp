@@ -159,9 +159,18 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
     EXPECT_EQ(trn_games(dir.read("tournaments/Faults.trn")), expected);
     EXPECT_NE(run.errors.find("TournamentManager::alg2move(z9z9)  illegal move"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("engine answered '(none)'"), std::string::npos) << run.errors;
+    // The crash is told, with how the engine ended, on standard error and in
+    // the game's comment.
+    const std::string crash = "it ended with status 3 after \"go wtime ";
+    EXPECT_NE(run.errors.find("TournamentManager: game 2: Crasher crashed: " + crash), std::string::npos)
+        << run.errors;
 
     const Lines games = pgn_games(dir.path() + "/Faults.pgn");
     ASSERT_EQ(games.size(), 4u);
+    std::string second_game;
+    for (const char c : games[1])
+        second_game += c == '\n' ? ' ' : c;
+    EXPECT_NE(second_game.find("{engine failure: " + crash), std::string::npos) << games[1];
     const Lines moves[] = {{}, {"e2e4"}, {"e2e4"}, {}};
     for (std::size_t i = 0; i < games.size(); ++i) {
         Lines played;
