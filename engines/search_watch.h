@@ -41,8 +41,9 @@ public:
     // What the owner is to do now.
     enum class Step {
         wait,    // the engine is searching, or nothing is owed
-        probe,   // the engine has been silent for half the grace: ask it for a
-                 // sign of life that it must give at once, even while it searches
+        probe,   // the engine has been silent for half the grace: ask it a
+                 // question that it answers at once even while it searches
+                 // (its answer shows only that it reads its input)
         give_up, // no report of the search within the grace of its start, or
                  // still silent half the grace after the probe (without a
                  // probe: silent for the grace), its answer to the probe not
