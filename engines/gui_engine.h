@@ -42,7 +42,8 @@ public:
     // protocol (0 autodetect, 1 UCI, 2 xboard version 1, 3 xboard version 2)
     // and starts the matching driver, whose lines go to the manager queue.
     // Under autodetect an engine that exits before its protocol is decided
-    // is started once more for the xboard probe. An engine already loaded is
+    // is started once more for the xboard probe, unless it answered as a UCI
+    // engine before it ended: its load failed. An engine already loaded is
     // unloaded first. Number 0 only records the path. A failed start leaves
     // a driver whose engine is not running, and load_failure says why. While
     // the handshake waits, cancel is asked often: once it says so, the

@@ -139,6 +139,9 @@ public:
     // The engine was started again: its wait begins afresh.
     void engine_started() { m_wait = FirstAnswerWait(Clock::now()); }
     bool cancelled() const { return m_cancelled; }
+    // Whether the engine has written a line of the UCI handshake ("id",
+    // "option", "uciok"): it is then a UCI engine, whatever came after.
+    bool answered_uci() const { return m_answered_uci; }
 
     // Sends "uci" and reads "id" and "option" lines until "uciok" (protocol 1,
     // UCI mark set) or until uci_probe_time (chosen: the first-answer wait)
@@ -180,6 +183,7 @@ public:
             const std::string& line = *next;
             const bool feature_line = first_word(line) == "feature";
             if (mode == ProbeMode::autodetect && !deadline && is_uci_answer(line)) {
+                m_answered_uci = true;
                 if (!take_uci_line(line, m_ev)) {
                     read_uci_handshake(Clock::now() + uci_probe_time);
                 }
@@ -255,6 +259,7 @@ private:
             if (!next) {
                 break;
             }
+            m_answered_uci = m_answered_uci || is_uci_answer(*next);
             if (take_uci_line(*next, m_ev)) {
                 return;
             }
@@ -277,6 +282,7 @@ private:
     const HandshakeCancel& m_cancel;
     FirstAnswerWait m_wait;
     bool m_cancelled = false;
+    bool m_answered_uci = false;
 };
 
 }
@@ -336,14 +342,18 @@ bool detect_protocol(Engio& engio, EngineVariables& ev, int protocol, CVTrio que
         if (prober.cancelled()) {
             return false;
         }
-        if (ev.is_uci()) {
+        // A UCI engine that ended inside its handshake (it answered "uci",
+        // but not to "uciok") failed at its start: it is neither started
+        // again nor sent anything more, so that its end is told as it was.
+        const auto ended_as_uci = [&engio, &prober] { return prober.answered_uci() && engio.crashed(); };
+        if (ev.is_uci() || ended_as_uci()) {
             return true;
         }
         // An engine that ended is started once more, whenever it ended; when
         // that fails the xboard probe ends at once and the engine is left
         // not running, as any engine that dies at start.
-        const auto restart_when_ended = [&engio, &restart, &prober] {
-            if (!engio.crashed() || !restart) {
+        const auto restart_when_ended = [&engio, &restart, &prober, &ended_as_uci] {
+            if (!engio.crashed() || !restart || ended_as_uci()) {
                 return false;
             }
             restart();
@@ -358,7 +368,7 @@ bool detect_protocol(Engio& engio, EngineVariables& ev, int protocol, CVTrio que
         if (prober.cancelled()) {
             return false;
         }
-        if (!decided(ev)) {
+        if (!decided(ev) && !ended_as_uci()) {
             select_xboard_v1(engio, ev);
         }
         return true;

@@ -70,7 +70,9 @@ using HandshakeCancel = std::function<bool()>;
 //     UCI answer still makes the engine UCI; an engine that answers neither
 //     is xboard version 1. Some xboard engines exit on the unknown "uci": an
 //     engine that ends before its protocol is decided is started once more
-//     (restart) and probed for xboard.
+//     (restart) and probed for xboard; but not one that wrote a line of the
+//     UCI handshake first: that UCI engine ended inside its handshake, and is
+//     left ended, sent nothing more.
 //  1 and 3: their own handshake only, whatever the answer.
 //  2: selects version 1. Other codes do nothing.
 // Once the engine no longer runs and its lines are read, a probe gives up at

@@ -26,11 +26,14 @@ void SearchWatch::end()
     m_first_reading.reset();
 }
 
-void SearchWatch::heard(Clock::time_point now, bool report)
+void SearchWatch::heard(Clock::time_point now, Heard what)
 {
+    if (what == Heard::answer) {
+        return;
+    }
     m_last_heard = now;
     m_probe.reset();
-    m_reported = m_reported || report;
+    m_reported = m_reported || what == Heard::report;
 }
 
 SearchWatch::Step SearchWatch::check(Clock::time_point now, std::chrono::milliseconds grace, bool can_probe,

@@ -28,15 +28,27 @@ public:
     // engine's own; over a quarter of the grace they even out.
     static constexpr int readings_per_judgement = 5;
 
+    // What a line of the engine tells of the search owed.
+    enum class Heard {
+        report,       // analysis of the search, or its move
+        sign_of_life, // any other line the engine writes of itself
+        answer,       // the answer to a question of the program ("readyok",
+                      // "pong"): it shows that the engine reads its input,
+                      // which a program whose search has stopped still does,
+                      // so it counts for nothing
+    };
+
     // What the owner is to do now.
     enum class Step {
         wait,    // the engine is searching, or nothing is owed
-        probe,   // the engine has been silent for half the grace: ask it for a
-                 // sign of life that it must give at once, even while it searches
+        probe,   // the engine has been silent for half the grace: ask it a
+                 // question that it answers at once even while it searches
+                 // (its answer shows only that it reads its input)
         give_up, // no report of the search within the grace of its start, or
                  // still silent half the grace after the probe (without a
-                 // probe: silent for the grace); and in each case no use of
-                 // the processor for the grace
+                 // probe: silent for the grace), its answer to the probe not
+                 // counted; and in each case no use of the processor for the
+                 // grace
     };
 
     // A search begins.
@@ -46,9 +58,10 @@ public:
     void resume(Clock::time_point now);
     // The search was answered or stopped: nothing is owed any more.
     void end();
-    // A line from the engine; report: it tells of the search itself
-    // (analysis or the move), which a sign of life alone does not.
-    void heard(Clock::time_point now, bool report);
+    // A line from the engine, of the kind what: a report tells of the
+    // search itself, which a sign of life alone does not; an answer to the
+    // program's question changes nothing.
+    void heard(Clock::time_point now, Heard what);
     // The step at this moment. While a search is owed, the processor time is
     // read readings_per_grace times a grace at most (a reading that cannot be
     // taken shows no work): an engine whose processes worked within the grace

@@ -310,18 +310,18 @@ std::optional<std::string> UciEngine::handle_line(const std::string& line)
         // stopped, or when there is none.
         std::lock_guard lock(m_search_mtx);
         const bool for_running_search = !m_searches.empty() && !m_searches.front().stopped;
-        m_watch.heard(now, for_running_search);
+        m_watch.heard(now, for_running_search ? SearchWatch::Heard::report : SearchWatch::Heard::sign_of_life);
         if (!for_running_search)
             return std::nullopt;
         return line;
     }
-    {
-        std::lock_guard lock(m_search_mtx);
-        m_watch.heard(now, false);
-    }
     std::istringstream words(line);
     std::string first;
     words >> first;
+    {
+        std::lock_guard lock(m_search_mtx);
+        m_watch.heard(now, first == "readyok" ? SearchWatch::Heard::answer : SearchWatch::Heard::sign_of_life);
+    }
     if (first == "id" || first == "option" || first == "uciok")
         keep_late_identity(line);
     if (first != "bestmove")

@@ -47,10 +47,10 @@ public:
     void take_over(int started);
     // A search that printed no "info" within grace of its go is not running;
     // once it did, an engine silent for half the grace is sent "isready",
-    // which it must answer at once even while it searches, and is given up
-    // when nothing comes within the other half. Either way an engine whose
-    // processes used the processor within the grace is not given up: many
-    // search on one thread that reads nothing until its move.
+    // and is given up when nothing but "readyok" comes within the other half:
+    // the answer shows only that its input is read. Either way an engine
+    // whose processes used the processor within the grace is not given up:
+    // many search on one thread that reads nothing until its move.
     bool search_unanswered(std::chrono::milliseconds grace) override;
     // Engines may ignore "setoption" during a search: while one is running
     // or awaits its answer the lines wait, and go out, in order, as soon as

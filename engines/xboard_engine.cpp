@@ -317,7 +317,7 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
             m_answered_as_uci = true;
             return std::nullopt;
         }
-        m_watch.heard(now, false);
+        m_watch.heard(now, first == "pong" ? SearchWatch::Heard::answer : SearchWatch::Heard::sign_of_life);
     }
     if (first == "feature") {
         // Taken before the owner can see the line, so that the owner's copy
@@ -366,7 +366,7 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         std::lock_guard lock(m_sync_mtx);
         if (m_search_ended || (state() == idle && !m_ponder))
             return std::nullopt;
-        m_watch.heard(now, true);
+        m_watch.heard(now, SearchWatch::Heard::report);
         return xboard_thinking_to_info(line);
     }
     case XboardLineKind::pong: {

@@ -5,10 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // What the clock rules of engine games read of one engine: its clock and time
-// control, its colour, whether its process ended by itself, and whether it
-// still shows signs of searching.
+// control, its colour, whether its process ended by itself and how, and
+// whether it still shows signs of searching.
 class EngineClock {
 public:
     virtual ~EngineClock() = default;
@@ -17,6 +18,8 @@ public:
     virtual std::int64_t time_left() const = 0;
     virtual bool is_white() const = 0;
     virtual bool crashed() const = 0;
+    // How the engine ended, in words (engine_end_text); for one that crashed.
+    virtual std::string end_text() = 0;
     virtual Level level() const = 0;
     // Milliseconds spent on the move the engine is thinking on; nothing while
     // it thinks on none.

@@ -13,6 +13,7 @@ public:
     std::int64_t time_left() const override { return m_engine.get_time_left(); }
     bool is_white() const override { return m_engine.is_white(); }
     bool crashed() const override { return m_engine.engine_crashed(); }
+    std::string end_text() override { return m_engine.end_text(); }
     Level level() const override { return m_engine.get_level(); }
     std::optional<std::int64_t> thinking_time() const override;
     bool search_unanswered(std::chrono::milliseconds grace) override { return m_engine.search_unanswered(grace); }

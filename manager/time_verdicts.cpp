@@ -1,5 +1,7 @@
 #include "manager/time_verdicts.h"
 
+#include "manager/engine_failure_comment.h"
+
 namespace {
 
 constexpr std::int64_t move_grace_ms = 500;
@@ -48,7 +50,7 @@ std::optional<std::string> silence_verdict(EngineClock& engine)
 std::optional<std::string> engine_verdict(EngineClock& engine)
 {
     if (engine.crashed()) {
-        return loss(engine, "engine failure");
+        return loss(engine, engine_failure_comment(engine.end_text()));
     }
     return silence_verdict(engine);
 }

@@ -24,6 +24,7 @@ std::optional<std::string> time_loss_after_move(const EngineClock& mover, bool i
 //   whose processes keep using the processor is searching, however silent.
 std::optional<std::string> silence_verdict(EngineClock& engine);
 
-// silence_verdict, after the test for a crash: a crashed engine loses at once
-// ("{engine failure}").
+// silence_verdict, after the test for a crash: a crashed engine loses at once,
+// the comment telling how it ended (engine_failure_comment: "{engine failure:
+// it ended with status 3 after \"go\"; ...}").
 std::optional<std::string> engine_verdict(EngineClock& engine);

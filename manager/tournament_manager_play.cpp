@@ -131,6 +131,14 @@ void TournamentManager::check_engines()
         return;
     }
     if (const auto verdict = engines_verdict(*m_engine1, *m_engine2)) {
+        // The game's comment tells how an engine that crashed ended; so
+        // does standard error, naming it.
+        for (GuiEngine* lost : {m_engine1.get(), m_engine2.get()}) {
+            if (lost->engine_crashed()) {
+                std::cerr << "TournamentManager: game " << m_game_number << ": " << lost->get_player_name()
+                          << " crashed: " << lost->end_text() << std::endl;
+            }
+        }
         m_pending.clear();
         finish_game(*verdict);
     }

@@ -733,11 +733,13 @@ TEST_F(TournamentTest, AChangeToATournamentThatAnotherProgramPlaysIsRefused)
     EXPECT_TRUE(run_until([&] { return TournamentLock::held_elsewhere(lock); }, 10s));
 }
 
-// Games lost at their first move, by an engine that answers without one:
-// the tournament's file has them, and each game that its ".trn" scores once.
+// Games lost at their first move, by an engine that crashes (White in the
+// first game) and by one that answers without a move: the tournament's file
+// has them, each game that its ".trn" scores once, and the crash's comment
+// tells how the engine ended.
 TEST_F(TournamentTest, GamesLostAtTheFirstMoveAreInTheTournamentsFile)
 {
-    save_held_tournament("Null", false, 2, "", {fake_engine("null_move"), fake_engine("legal")});
+    save_held_tournament("Null", false, 2, "", {fake_engine("null_move"), fake_engine("crash_on_go")});
     load_dialog("Null", 2);
     std::string finished;
     answer_message(finished);
@@ -746,8 +748,9 @@ TEST_F(TournamentTest, GamesLostAtTheFirstMoveAreInTheTournamentsFile)
     const std::string extracted =
         torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s -w100000 Null.pgn 2>/dev/null");
     EXPECT_EQ(tag_values(extracted, "Result"), saved_results("Null"));
-    EXPECT_EQ(saved_results("Null"), (Names{"1-0", "0-1"}));
-    EXPECT_EQ(count(extracted, "{ illegal move: 0000 }"), 2u) << extracted;
+    EXPECT_EQ(saved_results("Null"), (Names{"0-1", "0-1"}));
+    EXPECT_EQ(count(extracted, "{ illegal move: 0000 }"), 1u) << extracted;
+    EXPECT_EQ(count(extracted, "{ engine failure: it ended with status 3 after \"go depth 4\";"), 1u) << extracted;
     EXPECT_EQ(read_file("Torvane battles.pgn"), "");
 }
 

@@ -140,10 +140,11 @@ TEST(BaseEngine, ForwardsEveryLineInOrderAndQuitLast)
 // A search at a depth is given up when it shows no sign of running: one that
 // never reports (hold), or one that reported and then goes silent and idle
 // (stall: a UCI engine leaves isready unanswered; an xboard engine, which no
-// probe reaches before its move, shows it only by using no processor time).
-// One that reports and answers isready (steady) is not, however long it
-// takes; nor one that keeps a core busy while it prints and reads nothing
-// (busy), reported or not.
+// probe reaches before its move, shows it only by using no processor time);
+// and one that reported and then idles while it answers isready or the pings
+// it is sent (steady), which shows only that its input is read. One that keeps a core busy while
+// it prints and reads nothing (busy), reported or not, is not, however long
+// it takes.
 TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
 {
     const std::chrono::milliseconds grace = torvane_test::scaled(std::chrono::milliseconds(600)).duration();
@@ -152,14 +153,16 @@ TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
         std::string modes;
         bool xboard;
         bool given_up;
-    } cases[] = {{"hold", false, true},        {"stall", false, true},       {"steady", false, false},
+    } cases[] = {{"hold", false, true},        {"stall", false, true},       {"steady", false, true},
                  {"busy", false, false},       {"busy,quiet", false, false}, {"hold", true, true},
-                 {"stall", true, true},        {"busy,quiet", true, false}};
+                 {"stall", true, true},        {"steady", true, true},       {"busy,quiet", true, false}};
     for (const auto& test : cases) {
         std::unique_ptr<BaseEngine> driver = std::make_unique<UciEngine>();
         if (test.xboard)
             driver = std::make_unique<XboardEngine>();
-        DriverHarness harness(std::move(driver), DriverHarness::fake(test.modes, "e2e4", test.xboard));
+        torvane_test::EngineStart start = DriverHarness::fake(test.modes, "e2e4", test.xboard);
+        start.features["ping"] = true;
+        DriverHarness harness(std::move(driver), start);
         BaseEngine& engine = harness.driver();
         engine.set_level(Level("fixed_depth 5"));
         engine.new_game();
@@ -168,6 +171,8 @@ TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
         bool given_up = false;
         while (!given_up && std::chrono::steady_clock::now() - began < 2 * grace) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (test.xboard)
+                static_cast<XboardEngine&>(engine).ping();
             given_up = engine.search_unanswered(grace);
         }
         EXPECT_EQ(given_up, test.given_up) << test.modes << (test.xboard ? " xboard" : " uci");

@@ -211,15 +211,22 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
     }
 }
 
-// An engine that does not start is reported with why, in the words the
-// window uses; under autodetection, which starts a failing engine twice,
-// what it wrote on its standard error is passed on once.
+// An engine that does not start, or that dies inside its handshake, is
+// reported with why, in the words the window uses; under autodetection,
+// which starts a failing engine twice, what it wrote on its standard error
+// is passed on once.
 TEST(EngineProbe, AFailedLoadSaysWhy)
 {
     const std::string dir = make_temp_dir("engine-probe-loads");
     const std::string failing = dir + "/failing.sh";
     std::ofstream(failing) << "#!/bin/sh\necho 'cannot open nets/big.nnue' >&2\nexit 3\n";
     ::chmod(failing.c_str(), 0700);
+    // A UCI engine that dies inside its handshake, where an xboard engine
+    // would have taken what came after "uci".
+    const std::string front = dir + "/front.sh";
+    std::ofstream(front) << "#!/bin/sh\nread l\n[ \"$l\" = uci ] && echo 'id name Dying Front' && kill -SEGV $$\nexec "
+                         << FAKE_ENGINE_DIR << "/fake_engine\n";
+    ::chmod(front.c_str(), 0700);
     const struct {
         std::string engine;
         const char* protocol;
@@ -230,6 +237,10 @@ TEST(EngineProbe, AFailedLoadSaysWhy)
         // It ends at once, before or after "uci" is written to it: the words
         // name the line sent only when it came first.
         {failing, "autodetect", "loading " + failing + " failed: it ended with status 3"},
+        {front, "autodetect",
+         "loading " + front +
+             " failed: it was killed by signal 11 (Segmentation fault) after \"uci\"; its output ends \"id name "
+             "Dying Front\"\n"},
     };
     for (const auto& test : cases) {
         const std::string output = dir + "/out";

@@ -30,20 +30,27 @@ struct Use {
     }
 };
 
-// A search that never reports, which the watch gives up once the grace is
-// over unless the readings show it working. The watch is asked for five
-// graces; the time it gave up, if it did, and how often it read the
-// processor time.
+// What the engine says of the search: nothing at all; or one report at
+// once, then nothing more (a search that stopped); or that report, and then
+// an answer to every probe at once (a search that stopped in an engine
+// whose input is still read).
+enum class Says { nothing, one_report, one_report_and_answers };
+
+// A search, which the watch gives up once the grace is over unless the
+// readings show it working. The watch is asked for five graces; the time it
+// gave up, if it did, and how often it read the processor time.
 struct Watched {
     std::optional<milliseconds> given_up;
     int readings = 0;
 };
 
-Watched watch(const Use& use, bool readable)
+Watched watch(const Use& use, bool readable, Says says = Says::nothing)
 {
     SearchWatch watch;
     const SearchWatch::Clock::time_point start{};
     watch.begin(start);
+    if (says != Says::nothing)
+        watch.heard(start, SearchWatch::Heard::report);
     Watched watched;
     milliseconds now = 0ms;
     const SearchWatch::ProcessorTime reader = [&]() -> std::optional<milliseconds> {
@@ -53,9 +60,15 @@ Watched watch(const Use& use, bool readable)
         return use.used(now);
     };
     for (; now <= 5 * grace; now += check_interval) {
-        if (watch.check(start + now, grace, true, reader) == SearchWatch::Step::give_up) {
+        const SearchWatch::Step step = watch.check(start + now, grace, true, reader);
+        if (step == SearchWatch::Step::give_up) {
             watched.given_up = now;
             break;
+        }
+        if (step == SearchWatch::Step::probe) {
+            watch.probed(start + now);
+            if (says == Says::one_report_and_answers)
+                watch.heard(start + now, SearchWatch::Heard::answer);
         }
     }
     return watched;
@@ -96,6 +109,24 @@ TEST(SearchWatch, WorksFromATwentiethOfACoreJudgedOverAQuarterOfTheGrace)
         ASSERT_TRUE(watched.given_up) << test.name;
         EXPECT_GE(*watched.given_up, *test.earliest) << test.name;
         EXPECT_LE(*watched.given_up, test.latest) << test.name;
+    }
+}
+
+// An engine that reported its search and then answers every probe at once
+// is given up when its processes stay idle, as one that stopped speaking is,
+// and at the same moment: the answer shows only that its input is read.
+// Working, it is never given up.
+TEST(SearchWatch, AnswersToProbesAreNoSignOfASearch)
+{
+    const struct {
+        const char* name;
+        Use use;
+        bool given_up;
+    } cases[] = {{"idle", {0ms, 1s}, true}, {"a whole core", {1s, 1s}, false}};
+    for (const auto& test : cases) {
+        const Watched answering = watch(test.use, true, Says::one_report_and_answers);
+        EXPECT_EQ(answering.given_up.has_value(), test.given_up) << test.name;
+        EXPECT_EQ(answering.given_up, watch(test.use, true, Says::one_report).given_up) << test.name;
     }
 }
 

@@ -92,6 +92,11 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
     // Its last line unfinished, as an engine that exits without flushing a
     // line end.
     const std::string prints = ending("prints.sh", "printf 'fatal error: no licence key found'; exit 3");
+    // A UCI engine that dies inside its handshake, while an xboard engine
+    // would have taken what came after "uci".
+    const std::string front =
+        ending("front.sh", "[ \"$l\" = uci ] && echo 'id name Dying Front' && echo 'cannot map hash' >&2 && "
+                           "kill -SEGV $$\nexec " + ConsoleSession::fake_engine());
     console.write_file("noint.sh", "#!/nonexistent/python9\n");
     std::filesystem::permissions(console.dir() + "/noint.sh", std::filesystem::perms::owner_all);
     const std::string folder = console.dir() + "/folder";
@@ -127,6 +132,11 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
          {"engine1name ???", "telluser " + prints +
                                  " failed: it ended with status 3 after \"uci\"; its output ends \"fatal error: no "
                                  "licence key found\""},
+         false},
+        {"0 load 0 filename " + front,
+         {"engine1name ???", "telluser " + front +
+                                 " failed: it was killed by signal 11 (Segmentation fault) after \"uci\"; its output "
+                                 "ends \"id name Dying Front\"; its error output ends \"cannot map hash\""},
          false},
         {"0 load 1 filename " + console.dir() + "/noint.sh",
          {"engine1name ???",

@@ -143,7 +143,8 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
         {"fake_engine_none", "", "fake_engine", "", "", "0-1 {illegal move: (none)}", 0},
         {"fake_engine_null_move", "", "fake_engine", "", "", "0-1 {illegal move: 0000}", 0, "sudden_death 0 0:03 0"},
         {"fake_engine", "e2e4", "fake_engine_none", "", "", "1-0 {illegal move: (none)}", 1, "sudden_death 0 0:03 0"},
-        {"fake_engine_crash_on_go", "", "fake_engine", "", "", "0-1 {engine failure}", 0},
+        {"fake_engine_crash_on_go", "", "fake_engine", "", "",
+         "0-1 {engine failure: it ended with status 3 after \"go depth 1\"; its output ends \"readyok / readyok\"}", 0},
         {"fake_engine_legal", "", "fake_engine_resign", "", "", "1-0 {black resigns}", 1},
         // An opening that is already mate is the whole game.
         {"fake_engine", "", "fake_engine", "", "k7/1Q6/1K6/8/8/8/8/8 b - -", "1-0 {White mates}", 0},

@@ -1,5 +1,7 @@
 // The referee's rules on worked positions, and the clock rules of engine
 // games on a stubbed clock.
+#include "game/game_result_text.h"
+#include "manager/engine_failure_comment.h"
 #include "manager/game_result.h"
 #include "manager/time_verdicts.h"
 
@@ -75,6 +77,7 @@ public:
     std::int64_t time_left() const override { return m_time_left; }
     bool is_white() const override { return m_white; }
     bool crashed() const override { return m_crashed; }
+    std::string end_text() override { return m_crashed ? "it ended with status 3 after \"go\"" : ""; }
     Level level() const override { return m_level; }
     std::optional<std::int64_t> thinking_time() const override { return m_thinking; }
     bool search_unanswered(std::chrono::milliseconds grace) override
@@ -112,9 +115,10 @@ TEST(GameRules, TimeLossBoundaries)
         // The silent-engine test does not care whether time losses count.
         {-20001, false, false, true, none, "1-0 {time}"},
         {-20001, true, false, false, "0-1 {time}", "0-1 {time}"},
-        // A crashed engine loses at once, whatever its clock shows.
-        {1073741824, true, true, false, none, "0-1 {engine failure}"},
-        {-20001, false, true, true, none, "1-0 {engine failure}"},
+        // A crashed engine loses at once, whatever its clock shows, and the
+        // comment tells how it ended.
+        {1073741824, true, true, false, none, "0-1 {engine failure: it ended with status 3 after \"go\"}"},
+        {-20001, false, true, true, none, "1-0 {engine failure: it ended with status 3 after \"go\"}"},
     };
     for (const auto& test : cases) {
         StubClock clock(test.time_left, test.white, test.crashed);
@@ -149,6 +153,27 @@ TEST(GameRules, ASilentEngineLosesAtEveryLevel)
     for (const auto& test : cases) {
         StubClock clock(test.time_left, true, false, test.level, test.thinking, test.unanswered);
         EXPECT_EQ(silence_verdict(clock), test.verdict) << test.level << " " << test.thinking.value_or(-1);
+    }
+}
+
+// How a crashed engine ended stands in its result's comment whatever it
+// wrote: the reader of result lines finds the loser's result and the words
+// as one comment, their braces and results made harmless.
+TEST(GameRules, AnEnginesWordsStayInsideItsFailureComment)
+{
+    const struct {
+        std::string how;
+        std::string comment;
+    } cases[] = {
+        {"", "engine failure"},
+        {"it ended with status 3 after \"go\"", "engine failure: it ended with status 3 after \"go\""},
+        {"its output ends \"1-0 {White mates}\"", "engine failure: its output ends \"1 - 0 (White mates)\""},
+        {"its output ends \"} 1/2-1/2 {\"", "engine failure: its output ends \") 1/2 - 1/2 (\""},
+    };
+    for (const auto& test : cases) {
+        const GameResultText read = split_result_text("0-1 {" + engine_failure_comment(test.how) + "}");
+        EXPECT_EQ(read.result, "0-1") << test.how;
+        EXPECT_EQ(read.comment, test.comment) << test.how;
     }
 }
 

@@ -196,9 +196,18 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
     EXPECT_EQ(trn_games(dir.read("tournaments/Faults.trn")), expected);
     EXPECT_NE(run.errors.find("TournamentManager::alg2move(z9z9)  illegal move"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("engine answered '(none)'"), std::string::npos) << run.errors;
+    // The crash is told, with how the engine ended, on standard error and in
+    // the game's comment.
+    const std::string crash = "it ended with status 3 after \"go wtime ";
+    EXPECT_NE(run.errors.find("TournamentManager: game 2: Crasher crashed: " + crash), std::string::npos)
+        << run.errors;
 
     const Lines games = pgn_games(dir.path() + "/Faults.pgn");
     ASSERT_EQ(games.size(), 4u);
+    std::string second_game;
+    for (const char c : games[1])
+        second_game += c == '\n' ? ' ' : c;
+    EXPECT_NE(second_game.find("{engine failure: " + crash), std::string::npos) << games[1];
     const Lines moves[] = {{}, {"e2e4"}, {"e2e4"}, {}};
     for (std::size_t i = 0; i < games.size(); ++i) {
         Lines played;
@@ -214,11 +223,11 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 // Black to mate in one: it loses at every level about 20 s after its move
 // time or clock ran out, or, at a depth or node count, 20 s after its silent
 // go, never as late as a second 20 s; so does one that locks up after its
-// first analysis line (stall), in either protocol. An engine that reports its
-// search at once and then thinks 25 s, answering "isready" meanwhile
-// (steady), mates; so does one that keeps a core busy for 25 s without
-// printing or reading anything (busy), whether it reported its search (UCI)
-// or not (xboard). The rows run side by side.
+// first analysis line (stall), in either protocol, and one that reports its
+// search at once and then idles 25 s, answering "isready" meanwhile (steady).
+// An engine that keeps a core busy for 25 s without printing or reading
+// anything (busy) mates, whether it reported its search (UCI) or not
+// (xboard). The rows run side by side.
 TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCut)
 {
     const struct {
@@ -234,7 +243,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         {"fixed_depth 5", "hold", "xboard_v2", "{engine failure} 1-0"},
         {"fixed_depth 5", "stall", "uci", "{engine failure} 1-0"},
         {"fixed_depth 5", "stall", "xboard_v2", "{engine failure} 1-0"},
-        {"fixed_depth 5", "steady", "uci", "Black mates} 0-1"},
+        {"fixed_depth 5", "steady", "uci", "{engine failure} 1-0"},
         {"fixed_depth 5", "busy", "uci", "Black mates} 0-1"},
         {"fixed_nodes 1000", "busy,quiet", "xboard_v2", "Black mates} 0-1"},
     };
