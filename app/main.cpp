@@ -2,6 +2,8 @@
 // toolkit until the window goes.
 #include "app/board_size_argument.h"
 #include "app/interface.h"
+#include "process/quit_signals.h"
+#include "process/signal_policy.h"
 
 #include <gtkmm/main.h>
 
@@ -11,9 +13,16 @@
 
 int main(int argc, char* argv[])
 {
+    // Before the toolkit, whose display connection must not take a closed
+    // standard descriptor.
+    prepare_program_start();
     const std::string program = argv[0];
     const int board_size = board_size_argument(argc, argv, std::cerr);
     Gtk::Main kit(argc, argv, true);
+    // From the window's making to the program's end a quit signal never ends
+    // it at once: the window's watch makes one a quit, and after the window
+    // has gone one only waits here until the program has finished its quit.
+    const QuitSignals held_to_the_end(false);
     try {
         Interface window(program, board_size);
         Gtk::Main::run(window);

@@ -1,4 +1,5 @@
 #include "engines/timer.h"
+#include "process/program_clock.h"
 #include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
@@ -113,10 +114,12 @@ TEST(Timer, CurrentStampsHaveTheirShape)
     std::string log_stamp = timer.timestamp();
     ASSERT_EQ(log_stamp.size(), 9u);
     EXPECT_EQ(log_stamp[5], '.');
-    const auto before = std::chrono::steady_clock::now();
+    const auto before = ProgramClock::now();
     std::string arrival = timer.timestamp_ms();
-    std::uint64_t now_ms = timer.now().milliseconds();
-    const auto between = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
+    const auto after = ProgramClock::now();
+    const auto now_ms =
+        static_cast<std::uint64_t>(std::chrono::floor<std::chrono::milliseconds>(after.time_since_epoch()).count());
+    const auto between = std::chrono::ceil<std::chrono::milliseconds>(after - before);
     ASSERT_FALSE(arrival.empty());
     EXPECT_EQ(arrival.find_first_not_of("0123456789"), std::string::npos);
     std::uint64_t stamp = std::stoull(arrival);
