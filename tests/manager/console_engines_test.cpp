@@ -13,11 +13,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <iterator>
 #include <cstdlib>
-#include <map>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 namespace torvane_test {
