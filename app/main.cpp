@@ -20,18 +20,21 @@ int main(int argc, char* argv[])
     const int board_size = board_size_argument(argc, argv, std::cerr);
     Gtk::Main kit(argc, argv, true);
     // From the window's making to the program's end a quit signal never ends
-    // it at once: the window's watch makes one a quit, and after the window
-    // has gone one only waits here until the program has finished its quit.
-    const QuitSignals held_to_the_end(false);
+    // it at once: the window's watch makes one a quit, one while the window
+    // is made or goes is noted here, and once it has gone none changes
+    // anything.
+    const QuitSignals held(false);
+    int status = 0;
     try {
         Interface window(program, board_size);
         Gtk::Main::run(window);
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
-        return 1;
+        status = 1;
     } catch (const Glib::Exception& error) {
         std::cerr << error.what() << std::endl;
-        return 1;
+        status = 1;
     }
-    return 0;
+    ignore_quit_signals();
+    return status;
 }

@@ -66,7 +66,10 @@ QuitSignals::QuitSignals(bool closed_output_quits)
 QuitSignals::~QuitSignals()
 {
     for (const auto& [signal, before] : m_caught) {
-        sigaction(signal, &before, nullptr);
+        struct sigaction now {};
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == note_signal) {
+            sigaction(signal, &before, nullptr);
+        }
     }
     g_write_end = m_outer_write_end;
     close(m_read_end);

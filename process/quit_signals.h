@@ -13,15 +13,16 @@
 // the write itself fails. A quit signal that was ignored when the program
 // started stays ignored. One may be made while another lives: the newer takes
 // the signals until it ends, and then the older again. When the last ends,
-// the signals have the actions they had before it. Engines start with the
-// default actions (give_engine_default_signals).
+// the signals have the actions they had before it, but for those that the
+// program has given another action since (ignore_quit_signals). Engines start
+// with the default actions (give_engine_default_signals).
 class QuitSignals {
 public:
     // Installs the handlers, of SIGPIPE too when closed_output_quits; throws
     // std::runtime_error when the pipe cannot be made.
     explicit QuitSignals(bool closed_output_quits);
-    // Gives the signals it caught the actions they had before and closes
-    // the pipe.
+    // Gives the signals it still catches the actions they had before and
+    // closes the pipe.
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;

@@ -33,6 +33,16 @@ bool ignored_at_start(int signal)
     return sigismember(&ignored, signal) == 1;
 }
 
+void ignore_quit_signals()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (const int signal : quit_signals) {
+        sigaction(signal, &ignore, nullptr);
+    }
+}
+
 void prepare_program_start()
 {
     ignored_at_start(SIGTERM);

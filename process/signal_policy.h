@@ -15,6 +15,10 @@ inline constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 // program makes before it handles any signal.
 bool ignored_at_start(int signal);
 
+// From now on to the program's end a quit signal changes nothing: for a
+// program whose quit is done but for its last steps.
+void ignore_quit_signals();
+
 // The exit status of a program that a signal stopped, as the shell reports a
 // program that the signal ended: 128 and the signal's number.
 constexpr int exit_status_after(int signal) { return 128 + signal; }

@@ -428,6 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitRequest{"sigterm_with_a_hung_engine", SIGTERM, false},
                       QuitRequest{"sigint_with_a_hung_engine", SIGINT, false},
                       QuitRequest{"sighup_with_a_hung_engine", SIGHUP, false},
+                      QuitRequest{"sigquit_with_a_hung_engine", SIGQUIT, false},
                       QuitRequest{"sigterm_over_an_unnamed_tournament", SIGTERM, false, &unnamed_tournament},
                       QuitRequest{"sighup_over_an_unnamed_tournament", SIGHUP, false, &unnamed_tournament},
                       QuitRequest{"sigterm_over_a_tournament_played_elsewhere", SIGTERM, false,
@@ -489,11 +490,26 @@ TEST(TheProgram, KeepsIgnoredSignalsIgnoredAndASecondSignalChangesNothing)
             ::waitpid(program, &status, 0);
             break;
         }
+        // Often enough that one comes in each step of the program's end.
         ::kill(program, SIGTERM);
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(200us);
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     std::filesystem::remove_all(dir);
+}
+
+// Once the window has gone its watch takes no quit signal any more: a
+// program that has made a window, as this test program has, is ended by
+// Ctrl+C, Ctrl+\ or SIGTERM as any program is.
+TEST_F(WindowTest, AfterTheWindowTheQuitSignalsHaveTheirDefaultActionsBack)
+{
+    probe.reset();
+    window.reset();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal;
+    }
 }
 
 // A quit signal while a dialog runs closes it as the user would, so that
