@@ -86,6 +86,25 @@ TEST(Timer, ElapsedGrowsWhileRunning)
     EXPECT_GT(timer.elapsed().value(), a);
 }
 
+// A stop of the program by job control, as its handler notes it: the
+// stopwatch stands still from the stop's beginning to its end, and the span
+// is left out of what it reads afterwards, however long the stop took.
+TEST(Timer, AStopOfTheProgramIsLeftOut)
+{
+    Timer timer;
+    const auto before = std::chrono::steady_clock::now();
+    timer.start();
+    ProgramClock::stop_begins();
+    const double at_stop = timer.elapsed().value();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(timer.elapsed().value(), at_stop);
+    ProgramClock::stop_ends();
+    const double after_stop = timer.elapsed().value();
+    const auto whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    EXPECT_GE(after_stop, at_stop);
+    EXPECT_LE(after_stop, whole - 0.1);
+}
+
 struct StampCase {
     std::uint64_t ms;
     const char* log_stamp;
