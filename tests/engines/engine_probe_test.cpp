@@ -222,9 +222,9 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
 // Engines that give no move: one that reports once and then says nothing,
 // and one that talks without end, also faster than the probe's output takes
 // its lines. Each is given up on after the probe's wait, in the probe's
-// words, and ended with the probe, before any later position is asked. A UCI engine first heard after the wait for its first
-// answer is driven as UCI, which the probe prints, not the code of an
-// undecided protocol.
+// words, and ended with the probe, before any later position is asked. A
+// UCI engine first heard after the wait for its first answer is driven as
+// UCI, which the probe prints, not the code of an undecided protocol.
 TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsTheDriversOne)
 {
     const struct {
@@ -289,7 +289,8 @@ TEST(EngineProbe, AFullOutputIsNamedAndFailsTheProbe)
     int status = 0;
     ::waitpid(probe, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << "status " << status;
-    EXPECT_EQ(read_file(dir + "/out.err"), "engine-probe: standard output could not be written: No space left on device\n");
+    EXPECT_EQ(read_file(dir + "/out.err"),
+              "engine-probe: standard output could not be written: No space left on device\n");
 }
 
 // An engine that does not start is reported with why, in the words the
