@@ -10,7 +10,7 @@
 // says it is, and its identity is printed again. An engine that crashes, or
 // gives no move within 15 s of a search whatever it prints meanwhile, ends
 // the probe at once. Prints how long the unload took. Exits 0 only when all
-// of this worked, 1 otherwise.
+// of this worked, 1 otherwise, and 2 for a wrong command line.
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) end the probe at
 // once as a crash does, the engine unloaded, with the exit status 128 and the
 // signal's number; one that was ignored when the probe started stays
