@@ -257,8 +257,10 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         const auto& [probe, engines] = probes[row];
         const std::string mode = cases[row].mode;
-        // The probe's own waits (the handshake's, the answer's) with a slack.
-        signal_until_ended(probe, 0, false, std::chrono::seconds(45));
+        // The probe's own waits (the handshake's, the answer's) with a slack;
+        // the later probes have waited meanwhile, so that a probe that never
+        // ends holds the test up once only.
+        signal_until_ended(probe, 0, false, std::chrono::seconds(row == 0 ? 45 : 10));
         int status = 0;
         ::waitpid(probe, &status, 0);
         if (readers[row] != 0) {
