@@ -2,6 +2,8 @@
 // toolkit until the window goes.
 #include "app/board_size_argument.h"
 #include "app/interface.h"
+#include "process/quit_signals.h"
+#include "process/signal_policy.h"
 
 #include <gtkmm/main.h>
 
@@ -11,18 +13,28 @@
 
 int main(int argc, char* argv[])
 {
+    // Before the toolkit, whose display connection must not take a closed
+    // standard descriptor.
+    prepare_program_start();
     const std::string program = argv[0];
     const int board_size = board_size_argument(argc, argv, std::cerr);
     Gtk::Main kit(argc, argv, true);
+    // From the window's making to the program's end a quit signal never ends
+    // it at once: the window's watch makes one a quit, one while the window
+    // is made or goes is noted here, and once it has gone none changes
+    // anything.
+    const QuitSignals held(false);
+    int status = 0;
     try {
         Interface window(program, board_size);
         Gtk::Main::run(window);
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
-        return 1;
+        status = 1;
     } catch (const Glib::Exception& error) {
         std::cerr << error.what() << std::endl;
-        return 1;
+        status = 1;
     }
-    return 0;
+    ignore_quit_signals();
+    return status;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "process/quit_signals.h"
+
+#include <glibmm/main.h>
+
 #include <functional>
 
-// While it lives, SIGTERM, SIGINT and SIGHUP (a log-out, Ctrl+C, a closed
-// terminal) do not end the program at once: GLib notes them safely and the
-// main loop calls on_signal, which quits as the user would. Once the first
-// watch is made they never end the program at once again: after the last
-// watch a signal changes nothing, so a second one while the program finishes
-// its quit leaves it to end as the first asked. A signal that was ignored
-// when the first watch was made (SIGHUP under nohup, SIGINT in a script's
-// background job) stays ignored. One at a time; GUI thread only.
+// While it lives, the quit signals (SIGTERM, SIGINT, SIGHUP, SIGQUIT: a
+// log-out, Ctrl+C, a closed terminal, Ctrl+\) do not end the program at once:
+// the handler notes them safely and the main loop calls on_signal, which
+// quits as the user would; one noted by an older QuitSignals still alive
+// (the program's own, made before the window) is passed on at the first
+// idle moment. When it ends, the signals have the actions they had before it.
+// A signal that was ignored when the program started (SIGHUP under nohup,
+// SIGINT in a script's background job) stays ignored. GUI thread only.
 class QuitSignalWatch {
 public:
     explicit QuitSignalWatch(std::function<void()> on_signal);
@@ -19,5 +23,8 @@ public:
     QuitSignalWatch& operator=(const QuitSignalWatch&) = delete;
 
 private:
+    QuitSignals m_signals;
     std::function<void()> m_on_signal;
+    sigc::connection m_watch;
+    sigc::connection m_noted_before;
 };

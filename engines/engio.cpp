@@ -3,6 +3,9 @@
 #include "engines/line_splitter.h"
 #include "engines/log_line.h"
 #include "engines/process_table.h"
+#include "process/engine_groups.h"
+#include "process/program_clock.h"
+#include "process/signal_policy.h"
 
 #include <cerrno>
 #include <csignal>
@@ -66,8 +69,13 @@ private:
 };
 
 // Runs in the child between fork and exec: the engine leads a process group
-// of its own, which quit can end whole (a wrapper script and its engine).
-void lead_own_process_group(gpointer) { setpgid(0, 0); }
+// of its own, which quit can end whole (a wrapper script and its engine),
+// and starts with every signal's default action.
+void start_engine_process(gpointer)
+{
+    setpgid(0, 0);
+    give_engine_default_signals();
+}
 
 // Why a spawn failed, as the end of a sentence.
 std::string spawn_failure_words(const std::string& path, const GError* error)
@@ -235,7 +243,7 @@ void Engio::spawn_engine(const std::string& path)
     // means must not hold the engine's input open after quit.
     gboolean ok = g_spawn_async_with_pipes(nullptr, argv, nullptr,
                                            GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_CLOEXEC_PIPES),
-                                           lead_own_process_group, nullptr, &m_pid, &m_stdin, &m_stdout, &m_stderr,
+                                           start_engine_process, nullptr, &m_pid, &m_stdin, &m_stdout, &m_stderr,
                                            &error);
     if (!ok) {
         log("   Engio::spawn_engine(" + path + ")  FAILED");
@@ -254,7 +262,8 @@ void Engio::spawn_engine(const std::string& path)
     // of the two calls wins, and the child's own may already have run exec.
     setpgid(m_pid, m_pid);
     m_unreaped = true;
-    m_spawned_at = std::chrono::steady_clock::now();
+    EngineGroups::add(m_pid);
+    m_spawned_at = ProgramClock::now();
     // Writes must never block for good on an engine that stopped reading.
     // Nor may a read of the error output hold up the reader.
     for (const int fd : {m_stdin, m_stderr}) {
@@ -302,7 +311,7 @@ void Engio::operator()(std::string line)
 bool Engio::write_all(const std::string& bytes)
 {
     BrokenPipeGuard guard;
-    auto deadline = std::chrono::steady_clock::now() + write_timeout;
+    auto deadline = ProgramClock::now() + write_timeout;
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(m_stdin, bytes.data() + done, bytes.size() - done);
@@ -314,8 +323,7 @@ bool Engio::write_all(const std::string& bytes)
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              std::chrono::steady_clock::now());
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - ProgramClock::now());
             if (left.count() <= 0) {
                 return false;
             }
@@ -375,7 +383,7 @@ void Engio::operator()()
                 // in the log.
                 log("   Engio::operator()  engine crashed   read bytes=" +
                     std::to_string(static_cast<std::uint64_t>(n)));
-                m_lost_at = std::chrono::steady_clock::now().time_since_epoch().count();
+                m_lost_at = ProgramClock::now().time_since_epoch().count();
                 m_crashed = true;
             }
             break;
@@ -499,10 +507,11 @@ void Engio::quit()
     stop_process();
     if (reader_active) {
         std::unique_lock lock(m_reader_mutex);
-        if (!m_reader_cv.wait_for(lock, drain_timeout, [this] { return !m_reader_active; })) {
+        const auto reader_left = [this] { return !m_reader_active; };
+        if (!m_reader_cv.wait_until(lock, ProgramClock::now() + drain_timeout, reader_left)) {
             // A process of the engine's group still holds the output open.
             signal_group(SIGKILL);
-            if (!m_reader_cv.wait_for(lock, drain_timeout, [this] { return !m_reader_active; })) {
+            if (!m_reader_cv.wait_until(lock, ProgramClock::now() + drain_timeout, reader_left)) {
                 // One outside the group does: stop reading the output.
                 m_abandon_output = true;
                 m_reader_wakeup.signal();
@@ -548,14 +557,14 @@ void Engio::signal_group(int signal)
 
 void Engio::reap()
 {
+    EngineGroups::remove(m_pid);
     int status = 0;
     pid_t result;
     while ((result = waitpid(m_pid, &status, 0)) == -1 && errno == EINTR) {
     }
     m_unreaped = false;
-    const std::chrono::steady_clock::rep lost = m_lost_at;
-    const auto ended = lost != 0 ? std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lost))
-                                 : std::chrono::steady_clock::now();
+    const ProgramClock::rep lost = m_lost_at;
+    const auto ended = lost != 0 ? ProgramClock::time_point(ProgramClock::duration(lost)) : ProgramClock::now();
     // What the ended engine last wrote on its error output waits in the pipe;
     // the reads are bounded, since a process it left behind may still write.
     for (int read = 0; read < 16 && m_stderr >= 0 && read_error_output(); ++read) {
@@ -574,7 +583,7 @@ void Engio::reap()
 
 bool Engio::wait_for_exit(std::chrono::milliseconds timeout)
 {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto deadline = ProgramClock::now() + timeout;
     for (;;) {
         siginfo_t info{};
         int result = waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT);
@@ -582,10 +591,11 @@ bool Engio::wait_for_exit(std::chrono::milliseconds timeout)
             return true;
         }
         if (result == -1 && errno == ECHILD) {
+            EngineGroups::remove(m_pid);
             m_unreaped = false;
             return true;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (ProgramClock::now() >= deadline) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

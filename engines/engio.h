@@ -5,6 +5,7 @@
 #include "engines/output_tail.h"
 #include "engines/timer.h"
 #include "engines/wakeup_event.h"
+#include "process/program_clock.h"
 
 #include <glib.h>
 
@@ -55,7 +56,9 @@ public:
     void open_log(const std::string& name);
 
     // Starts the executable at the path (no arguments, no search of PATH),
-    // in a process group of its own, so that quit ends whatever it started.
+    // in a process group of its own, so that quit ends whatever it started,
+    // with every signal's default action; the group is stopped and continued
+    // with the program (EngineGroups).
     // Success shows in spawned(); a failure is logged and kept in words
     // (spawn_error), never thrown. Throws std::logic_error when an engine is
     // already spawned.
@@ -148,9 +151,9 @@ private:
     std::atomic<bool> m_spawned;
     Timer m_timer;
     std::string m_spawn_error;
-    std::chrono::steady_clock::time_point m_spawned_at;
+    ProgramClock::time_point m_spawned_at;
     // Set by the reader when the engine's output ends without a quit.
-    std::atomic<std::chrono::steady_clock::rep> m_lost_at;
+    std::atomic<ProgramClock::rep> m_lost_at;
     std::atomic<bool> m_wrote_anything;
     // The last line sent (under m_write_mutex) and how the engine ended.
     std::string m_last_sent;

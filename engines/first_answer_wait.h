@@ -1,5 +1,7 @@
 #pragma once
 
+#include "process/program_clock.h"
+
 #include <chrono>
 
 // How long a starting engine is waited for until its first answer to the
@@ -11,7 +13,7 @@
 // first_answer_limit after its start.
 class FirstAnswerWait {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ProgramClock;
 
     static constexpr std::chrono::milliseconds first_answer_wait{15000};
     static constexpr std::chrono::milliseconds talking_grace{3000};

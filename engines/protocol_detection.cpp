@@ -6,7 +6,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = FirstAnswerWait::Clock;
 
 // The pause between two looks at an empty handshake queue.
 constexpr std::chrono::milliseconds idle_poll{10};

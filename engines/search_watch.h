@@ -1,5 +1,7 @@
 #pragma once
 
+#include "process/program_clock.h"
+
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -12,7 +14,7 @@
 // read from the caller, so the rules need no process.
 class SearchWatch {
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ProgramClock;
     // The processor time the engine's processes have used so far; nothing
     // when it cannot be read.
     using ProcessorTime = std::function<std::optional<std::chrono::milliseconds>()>;

@@ -1,5 +1,7 @@
 #include "engines/timer.h"
 
+#include "process/program_clock.h"
+
 #include <chrono>
 #include <cstdio>
 
@@ -9,7 +11,7 @@ void Timer::start()
 {
     std::lock_guard lock(m_mutex);
     m_stopped = false;
-    m_run_start = now_ns();
+    m_run_start = running_ns();
 }
 
 void Timer::stop()
@@ -19,7 +21,7 @@ void Timer::stop()
         return;
     }
     m_stopped = true;
-    m_total_ns += static_cast<double>(now_ns() - m_run_start);
+    m_total_ns += static_cast<double>(running_ns() - m_run_start);
 }
 
 void Timer::reset()
@@ -35,20 +37,23 @@ Seconds Timer::elapsed()
     if (m_stopped) {
         return Seconds(m_total_ns / 1e9);
     }
-    return Seconds(m_total_ns / 1e9 + static_cast<double>(now_ns() - m_run_start) / 1e9);
+    return Seconds(m_total_ns / 1e9 + static_cast<double>(running_ns() - m_run_start) / 1e9);
 }
 
 Seconds Timer::current_run()
 {
     std::lock_guard lock(m_mutex);
-    return Seconds(static_cast<double>(now_ns() - m_run_start) / 1e9);
+    return Seconds(static_cast<double>(running_ns() - m_run_start) / 1e9);
 }
 
 Seconds Timer::now() const { return Seconds(static_cast<double>(now_ns()) / 1e9); }
 
 std::string Timer::timestamp() const { return log_stamp_of(now_ms()); }
 
-std::string Timer::timestamp_ms() const { return arrival_stamp_of(now_ms()); }
+std::string Timer::timestamp_ms() const
+{
+    return arrival_stamp_of(static_cast<std::uint64_t>(running_ns() / 1000000));
+}
 
 std::string Timer::log_stamp_of(std::uint64_t ms)
 {
@@ -67,3 +72,5 @@ std::int64_t Timer::now_ns()
 }
 
 std::uint64_t Timer::now_ms() { return Seconds(static_cast<double>(now_ns()) / 1e9).milliseconds(); }
+
+std::int64_t Timer::running_ns() { return ProgramClock::now().time_since_epoch().count(); }

@@ -6,7 +6,8 @@
 #include <mutex>
 #include <string>
 
-// A stopwatch on the system clock that adds up the time of successive runs.
+// A stopwatch on the program's clock (ProgramClock: a stop of the program by
+// job control does not count) that adds up the time of successive runs.
 // Safe to start, stop and read from different threads. Never copied: a class
 // holding one builds a fresh, stopped Timer when it is copied.
 class Timer {
@@ -31,7 +32,7 @@ public:
     // The log time stamp of the current time: "SSSSS.mmm" (9 characters).
     std::string timestamp() const;
     // The arrival stamp of the current time: the low 32 bits of the
-    // milliseconds since the epoch, in decimal.
+    // milliseconds of the program's clock, in decimal.
     std::string timestamp_ms() const;
 
     // The two stamp texts for a given count of milliseconds since the epoch.
@@ -39,8 +40,11 @@ public:
     static std::string arrival_stamp_of(std::uint64_t ms);
 
 private:
+    // The system clock's time since the epoch.
     static std::int64_t now_ns();
     static std::uint64_t now_ms();
+    // The program's clock.
+    static std::int64_t running_ns();
 
     std::int64_t m_run_start;
     double m_total_ns;

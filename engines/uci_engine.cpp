@@ -10,6 +10,7 @@
 
 #include "engines/engine_variables.h"
 #include "engines/legal_move.h"
+#include "process/program_clock.h"
 
 namespace {
 
@@ -143,7 +144,8 @@ void UciEngine::stop()
         drop_searches();
         return;
     }
-    m_answered.wait_for(lock, std::chrono::milliseconds(900), [this] { return m_searches.empty(); });
+    m_answered.wait_until(lock, ProgramClock::now() + std::chrono::milliseconds(900),
+                          [this] { return m_searches.empty(); });
     // An engine that has not answered by now counts as idle; its late answer
     // is still recognised as one to a stopped search.
     update_state();

@@ -428,6 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitRequest{"sigterm_with_a_hung_engine", SIGTERM, false},
                       QuitRequest{"sigint_with_a_hung_engine", SIGINT, false},
                       QuitRequest{"sighup_with_a_hung_engine", SIGHUP, false},
+                      QuitRequest{"sigquit_with_a_hung_engine", SIGQUIT, false},
                       QuitRequest{"sigterm_over_an_unnamed_tournament", SIGTERM, false, &unnamed_tournament},
                       QuitRequest{"sighup_over_an_unnamed_tournament", SIGHUP, false, &unnamed_tournament},
                       QuitRequest{"sigterm_over_a_tournament_played_elsewhere", SIGTERM, false,
@@ -489,7 +490,65 @@ TEST(TheProgram, KeepsIgnoredSignalsIgnoredAndASecondSignalChangesNothing)
             ::waitpid(program, &status, 0);
             break;
         }
+        // Often enough that one comes in each step of the program's end.
         ::kill(program, SIGTERM);
+        std::this_thread::sleep_for(200us);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::filesystem::remove_all(dir);
+}
+
+// Once the window has gone its watch takes no quit signal any more: a
+// program that has made a window, as this test program has, is ended by
+// Ctrl+C, Ctrl+\ or SIGTERM as any program is.
+TEST_F(WindowTest, AfterTheWindowTheQuitSignalsHaveTheirDefaultActionsBack)
+{
+    probe.reset();
+    window.reset();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        struct sigaction now {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+}
+
+// The program started with its standard input, output and error closed
+// ("torvane <&- >&- 2>&-") holds /dev/null there, as if started with them on
+// /dev/null: its display connection, or a pipe of its own, never takes one of
+// them to get what it writes on standard error. SIGTERM ends it as ever.
+TEST(TheProgram, StartedWithItsStandardDescriptorsClosedHoldsDevNullThere)
+{
+    const std::string dir = torvane_test::make_temp_dir("torvane-descriptors");
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::setpgid(0, 0);
+        if (::chdir(dir.c_str()) != 0)
+            ::_exit(126);
+        ::close(0);
+        ::close(1);
+        ::close(2);
+        ::execl(TORVANE_PROGRAM, TORVANE_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto started_by = std::chrono::steady_clock::now() + torvane_test::scaled(20s);
+    while (!catches_sigterm(program) && std::chrono::steady_clock::now() < started_by)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(catches_sigterm(program));
+    for (const int descriptor : {0, 1, 2}) {
+        std::error_code unreadable;
+        const auto target = std::filesystem::read_symlink(
+            "/proc/" + std::to_string(program) + "/fd/" + std::to_string(descriptor), unreadable);
+        EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << descriptor;
+    }
+    ::kill(program, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(10s);
+    int status = 0;
+    while (::waitpid(program, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, &status, 0);
+            break;
+        }
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;

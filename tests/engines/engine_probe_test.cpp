@@ -38,13 +38,52 @@ std::string read_file(const std::string& path)
 // How the probe is started: on which engine and protocol, with a signal
 // ignored from its start (SIGHUP under nohup, SIGINT in a script's
 // background job), and with its standard output a pipe that nobody reads
-// any more (a "| tee" killed by Ctrl+C, a "| head -c 100" done).
+// any more (a "| tee" killed by Ctrl+C, a "| head -c 100" done), a full disk
+// (/dev/full) or the descriptor given (-1: the file).
 struct ProbeStart {
     std::string engine = std::string(FAKE_ENGINE_DIR) + "/fake_engine";
     std::string protocol = "uci";
     int ignored_signal = 0;
     bool output_closed = false;
+    bool output_full = false;
+    int output = -1;
 };
+
+// A reader of the pipe's read end slower than an engine that floods, as a
+// slow terminal is (about 200 kB/s): it appends what it reads to the file
+// until the pipe's end, and then exits. Closes the descriptor here.
+pid_t read_slowly(int from, const std::string& file)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only the probe may hold a write end of its pipe, or the pipe never ends.
+        ::close_range(3, from - 1, 0);
+        ::close_range(from + 1, ~0U, 0);
+        const int to = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char block[4096];
+        ssize_t count;
+        while (to >= 0 && (count = ::read(from, block, sizeof block)) > 0) {
+            if (::write(to, block, static_cast<std::size_t>(count)) != count) {
+                ::_exit(1);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::_exit(0);
+    }
+    ::close(from);
+    return pid;
+}
+
+// A pipe whose read end read_slowly takes, into the file; its write end for
+// the probe's standard output, and the reader's process.
+std::pair<int, pid_t> slow_output(const std::string& file)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return {-1, 0};
+    }
+    return {ends[1], read_slowly(ends[0], file)};
+}
 
 // "engine-probe ENGINE PROTOCOL" in a group of its own, standard output to
 // the file and standard error to the file with ".err" added, the fake engine
@@ -71,6 +110,11 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
         if (how.ignored_signal != 0) {
             std::signal(how.ignored_signal, SIG_IGN);
         }
+        if (how.output_full) {
+            out = ::open("/dev/full", O_WRONLY);
+        } else if (how.output >= 0) {
+            out = how.output;
+        }
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
             ::_exit(126);
         }
@@ -80,17 +124,21 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
     for (const auto& [variable, value] : environment) {
         ::unsetenv(variable.c_str());
     }
+    if (how.output >= 0) {
+        ::close(how.output);
+    }
     return pid;
 }
 
 // The engine searches without end and ignores the end of its input (in the
-// SIGTERM row SIGTERM too), or has not begun to read its input: the probe
-// ends within the quit bound, says so, unloads the engine (no process of it
-// is left) and exits with 128 and the signal. A signal ignored from the
-// probe's start changes nothing before that. Output nobody reads any more
-// stops the probe as a quit signal does (with SIGPIPE's number when no
-// other came first: a flooding engine fills it without a signal), never by
-// killing it, which would leave such an engine running.
+// SIGTERM row SIGTERM too), or has not begun to read its input, or floods an
+// output slower than itself: the probe ends within the quit bound, says so,
+// unloads the engine (no process of it is left) and exits with 128 and the
+// signal, Ctrl+\ (SIGQUIT) as Ctrl+C. A signal ignored from the probe's start
+// changes nothing before that. Output nobody reads any more stops the probe
+// as a quit signal does (with SIGPIPE's number when no other came first: a
+// flooding engine fills it without a signal), never by killing it, which
+// would leave such an engine running.
 TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
 {
     const struct {
@@ -99,7 +147,10 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         const char* mode;
         int ignored = 0;
         bool output_closed = false;
+        bool output_slow = false;
     } cases[] = {{SIGINT, true, "hang,hold"},
+                 {SIGQUIT, true, "hang,hold"},
+                 {SIGINT, true, "flood,hang,hold", 0, false, true},
                  {SIGTERM, false, "hang_hard,hold"},
                  {SIGHUP, false, "hang,hold"},
                  {SIGTERM, false, "late"},
@@ -110,15 +161,19 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
     const std::string dir = make_temp_dir("engine-probe");
     for (const auto& test : cases) {
         const std::string row = std::to_string(test.signal) + " " + test.mode + " ignoring " +
-                                std::to_string(test.ignored) + (test.output_closed ? " output closed" : "");
+                                std::to_string(test.ignored) + (test.output_closed ? " output closed" : "") +
+                                (test.output_slow ? " output slow" : "");
         const bool starting = std::string(test.mode).starts_with("late");
         const std::string output = dir + "/out", input = dir + "/engine-input";
         ::unlink(input.c_str());
+        const auto [slow_end, reader] = test.output_slow ? slow_output(output) : std::pair<int, pid_t>{-1, 0};
         const pid_t probe = start_probe(output,
                                         {{"TORVANE_FAKE_MODE", test.mode},
                                          {"TORVANE_FAKE_RECORD", input},
                                          {"TORVANE_FAKE_START_MS", test.signal == 0 ? "1000" : "20000"}},
-                                        {.ignored_signal = test.ignored, .output_closed = test.output_closed});
+                                        {.ignored_signal = test.ignored,
+                                         .output_closed = test.output_closed,
+                                         .output = slow_end});
         std::vector<pid_t> engines;
         ASSERT_TRUE(eventually(
             [&] {
@@ -135,6 +190,9 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         const auto took = signal_until_ended(probe, test.signal, test.to_group, std::chrono::seconds(5));
         int status = 0;
         ::waitpid(probe, &status, 0);
+        if (reader != 0) {
+            ::waitpid(reader, nullptr, 0);
+        }
         const int expected = 128 + (test.signal != 0 ? test.signal : SIGPIPE);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected) << row << " status " << status;
         // Without a signal, from the engine's start: its late second, the
@@ -162,11 +220,11 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
 }
 
 // Engines that give no move: one that reports once and then says nothing,
-// and one that talks without end. Each is given up on after the probe's
-// wait, in the probe's words, and ended with the probe, before any later
-// position is asked. A UCI engine first heard after the wait for its first
-// answer is driven as UCI, which the probe prints, not the code of an
-// undecided protocol.
+// and one that talks without end, also faster than the probe's output takes
+// its lines. Each is given up on after the probe's wait, in the probe's
+// words, and ended with the probe, before any later position is asked. A
+// UCI engine first heard after the wait for its first answer is driven as
+// UCI, which the probe prints, not the code of an undecided protocol.
 TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsTheDriversOne)
 {
     const struct {
@@ -174,16 +232,23 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
         const char* start_ms;
         const char* verdict;
         int status;
+        bool output_slow = false;
     } cases[] = {{"hold", "0", "no move within 15 s\nunload took ", 1},
                  {"flood,hold", "0", "no move within 15 s\nunload took ", 1},
+                 {"flood,hold", "0", "no move within 15 s\nunload took ", 1, true},
                  {"late,legal", "17000", "protocol 1\nid name FakeEngine 1.0\n", 0}};
     const std::string dir = make_temp_dir("engine-probe-answers");
     // All at once: each waits out a wait of the program's.
     std::vector<std::pair<pid_t, std::vector<pid_t>>> probes;
+    std::vector<pid_t> readers;
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         const std::string output = dir + "/out" + std::to_string(row);
-        const pid_t probe = start_probe(output, {{"TORVANE_FAKE_MODE", cases[row].mode},
-                                                 {"TORVANE_FAKE_START_MS", cases[row].start_ms}});
+        const auto [slow_end, reader] = cases[row].output_slow ? slow_output(output) : std::pair<int, pid_t>{-1, 0};
+        readers.push_back(reader);
+        const pid_t probe = start_probe(output,
+                                        {{"TORVANE_FAKE_MODE", cases[row].mode},
+                                         {"TORVANE_FAKE_START_MS", cases[row].start_ms}},
+                                        {.output = slow_end});
         std::vector<pid_t> engines;
         EXPECT_TRUE(eventually([&] { return !(engines = child_processes(probe)).empty(); }, std::chrono::seconds(20)))
             << cases[row].mode;
@@ -192,10 +257,15 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         const auto& [probe, engines] = probes[row];
         const std::string mode = cases[row].mode;
-        // The probe's own waits (the handshake's, the answer's) with a slack.
-        signal_until_ended(probe, 0, false, std::chrono::seconds(45));
+        // The probe's own waits (the handshake's, the answer's) with a slack;
+        // the later probes have waited meanwhile, so that a probe that never
+        // ends holds the test up once only.
+        signal_until_ended(probe, 0, false, std::chrono::seconds(row == 0 ? 45 : 10));
         int status = 0;
         ::waitpid(probe, &status, 0);
+        if (readers[row] != 0) {
+            ::waitpid(readers[row], nullptr, 0);
+        }
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == cases[row].status) << mode << " status " << status;
         const std::string output = dir + "/out" + std::to_string(row);
         const std::string printed = read_file(output) + read_file(output + ".err");
@@ -209,6 +279,20 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
             EXPECT_FALSE(group_left_running(engine)) << mode;
         }
     }
+}
+
+// A standard output that cannot be written (a full disk) fails the probe of
+// an engine that passes it, naming the error on standard error.
+TEST(EngineProbe, AFullOutputIsNamedAndFailsTheProbe)
+{
+    const std::string dir = make_temp_dir("engine-probe-full");
+    const pid_t probe = start_probe(dir + "/out", {{"TORVANE_FAKE_MOVES", "e2e4 g8f6 c8d7"}}, {.output_full = true});
+    signal_until_ended(probe, 0, false, std::chrono::seconds(20));
+    int status = 0;
+    ::waitpid(probe, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << "status " << status;
+    EXPECT_EQ(read_file(dir + "/out.err"),
+              "engine-probe: standard output could not be written: No space left on device\n");
 }
 
 // An engine that does not start, or that dies inside its handshake, is

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -486,6 +487,36 @@ TEST_F(EngioTest, TwoEnginesDoNotHoldEachOthersPipes)
     second.quit();
     second_reader.join();
     EXPECT_FALSE(second.crashed());
+}
+
+// An engine starts with every signal's default action and none blocked,
+// whatever the program set for itself: here SIGPIPE and SIGHUP ignored (as a
+// library and nohup leave them) and SIGUSR1 blocked in the thread that
+// starts it.
+TEST_F(EngioTest, TheEngineStartsWithDefaultSignalActions)
+{
+    const std::string script = m_dir + "/signals.sh";
+    std::ofstream(script) << "#!/bin/sh\nexec grep -E '^Sig(Blk|Ign):' /proc/self/status\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction pipe_before {};
+    struct sigaction hangup_before {};
+    sigaction(SIGPIPE, &ignore, &pipe_before);
+    sigaction(SIGHUP, &ignore, &hangup_before);
+    sigset_t user_signal;
+    sigset_t mask_before;
+    sigemptyset(&user_signal);
+    sigaddset(&user_signal, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &user_signal, &mask_before);
+    start(script);
+    pthread_sigmask(SIG_SETMASK, &mask_before, nullptr);
+    sigaction(SIGHUP, &hangup_before, nullptr);
+    sigaction(SIGPIPE, &pipe_before, nullptr);
+    const std::optional<std::string> blocked = m_receiver.next_line();
+    const std::optional<std::string> ignored = m_receiver.next_line();
+    EXPECT_EQ(blocked, "SigBlk:\t0000000000000000");
+    EXPECT_EQ(ignored, "SigIgn:\t0000000000000000");
 }
 
 TEST_F(EngioTest, LongestCommandIsSentAndALongerOneRefused)

@@ -1,4 +1,5 @@
 #include "engines/timer.h"
+#include "process/program_clock.h"
 #include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,25 @@ TEST(Timer, ElapsedGrowsWhileRunning)
     EXPECT_GT(timer.elapsed().value(), a);
 }
 
+// A stop of the program by job control, as its handler notes it: the
+// stopwatch stands still from the stop's beginning to its end, and the span
+// is left out of what it reads afterwards, however long the stop took.
+TEST(Timer, AStopOfTheProgramIsLeftOut)
+{
+    Timer timer;
+    const auto before = std::chrono::steady_clock::now();
+    timer.start();
+    ProgramClock::stop_begins();
+    const double at_stop = timer.elapsed().value();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(timer.elapsed().value(), at_stop);
+    ProgramClock::stop_ends();
+    const double after_stop = timer.elapsed().value();
+    const auto whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    EXPECT_GE(after_stop, at_stop);
+    EXPECT_LE(after_stop, whole - 0.1);
+}
+
 struct StampCase {
     std::uint64_t ms;
     const char* log_stamp;
@@ -113,10 +133,12 @@ TEST(Timer, CurrentStampsHaveTheirShape)
     std::string log_stamp = timer.timestamp();
     ASSERT_EQ(log_stamp.size(), 9u);
     EXPECT_EQ(log_stamp[5], '.');
-    const auto before = std::chrono::steady_clock::now();
+    const auto before = ProgramClock::now();
     std::string arrival = timer.timestamp_ms();
-    std::uint64_t now_ms = timer.now().milliseconds();
-    const auto between = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before);
+    const auto after = ProgramClock::now();
+    const auto now_ms =
+        static_cast<std::uint64_t>(std::chrono::floor<std::chrono::milliseconds>(after.time_since_epoch()).count());
+    const auto between = std::chrono::ceil<std::chrono::milliseconds>(after - before);
     ASSERT_FALSE(arrival.empty());
     EXPECT_EQ(arrival.find_first_not_of("0123456789"), std::string::npos);
     std::uint64_t stamp = std::stoull(arrival);

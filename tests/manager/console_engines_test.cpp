@@ -13,7 +13,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 namespace torvane_test {
@@ -266,6 +270,7 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
     } cases[] = {
         {"0 quit", "", false},           {"", "", false},                 {"0 quit", "", true},
         {"SIGTERM", "hang_hard", false}, {"SIGINT", "hang_hard", false},  {"SIGHUP", "hang_hard", false},
+        {"SIGQUIT", "hang_hard", false},
         {"SIGTERM", "", true},           {"SIGTERM", "hang_hard", false, SIGHUP},
         {"0 quit", "", false, SIGINT},
     };
@@ -297,7 +302,9 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         } else if (signal[0] == '0') {
             console.send(signal);
         } else {
-            ::kill(console.pid(), signal == "SIGTERM" ? SIGTERM : signal == "SIGINT" ? SIGINT : SIGHUP);
+            const std::map<std::string, int> numbers = {
+                {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
+            ::kill(console.pid(), numbers.at(signal));
         }
         Lines lines;
         EXPECT_NO_THROW(lines = console.lines_until("quit", 5s)) << what;
@@ -325,6 +332,33 @@ TEST(ConsoleEngines, AClosedOutputQuitsAndEndsTheEngine)
     console.send("0 ping 7");
     EXPECT_EQ(console.wait_exit(Engio::quit_timeout + 5s), 128 + SIGPIPE);
     EXPECT_FALSE(group_left_running(engines.front()));
+}
+
+// Started with its standard input closed ("<&-"), the console reads it as
+// an empty input and quits at once, as with /dev/null. A standard output
+// that cannot be written (a full disk) quits it as well, with the error
+// named on standard error and 74 as its exit status.
+TEST(ConsoleEngines, AClosedInputEndsTheConsoleAndAFullOutputIsNamed)
+{
+    const std::string dir = make_temp_dir("torvane-console-descriptors");
+    const std::string limit = std::to_string(std::chrono::ceil<std::chrono::seconds>(scaled(10s).duration()).count());
+    const auto run = [&](const std::string& redirections) {
+        const int status = std::system(("cd " + quoted(dir) + " && timeout -k 5 " + limit + " " +
+                                        quoted(std::string(TORVANE_BINARY_DIR) +
+                                               "/tools/manager-console/manager-console") +
+                                        " " + redirections)
+                                           .c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const auto read = [&dir](const std::string& name) {
+        std::ifstream in(dir + "/" + name);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(run("<&- >out 2>err"), 0) << read("err");
+    EXPECT_EQ(read("out"), "quit\n");
+    EXPECT_EQ(run("</dev/null >/dev/full 2>err"), 74);
+    EXPECT_EQ(read("err"), "manager-console: standard output could not be written: No space left on device\n");
+    std::filesystem::remove_all(dir);
 }
 
 // A load while another engine is still starting gives that one up: the new

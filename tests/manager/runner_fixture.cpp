@@ -80,8 +80,15 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
             output = reader_gone[1];
         }
         const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (launch.output_full) {
+            output = ::open("/dev/full", O_WRONLY);
+        }
         if (::chdir(m_path.c_str()) != 0 || output < 0 || errors < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) {
             ::_exit(126);
+        }
+        if (launch.outputs_shut) {
+            ::close(1);
+            ::close(2);
         }
         ::execl(TOURNAMENT_RUNNER, TOURNAMENT_RUNNER, name.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);

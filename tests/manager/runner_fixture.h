@@ -10,11 +10,14 @@
 namespace torvane_test {
 
 // How a runner is started besides: with a signal ignored from its start
-// (SIGHUP under nohup, SIGINT in a script's background job), and with its
-// standard output a pipe that nobody reads any more.
+// (SIGHUP under nohup, SIGINT in a script's background job), with its
+// standard output a pipe that nobody reads any more or a full disk
+// (/dev/full), and with its standard output and error closed (">&- 2>&-").
 struct RunnerLaunch {
     int ignored_signal = 0;
     bool output_closed = false;
+    bool output_full = false;
+    bool outputs_shut = false;
 };
 
 // A scratch directory in which the tournament-runner program is run as a

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
@@ -816,33 +817,99 @@ TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
     EXPECT_EQ(after.lines, both_games);
 }
 
-// Standard output nobody reads any more (a pipe whose reader is gone): the
-// run plays on, as it writes there only at its end; the list is lost, which
-// standard error says, and the exit status tells why (SIGPIPE's, not a
-// death by it). Every result is saved.
-TEST(TournamentRunner, AClosedOutputLosesTheListOnly)
+// Standard output nobody reads any more (a pipe whose reader is gone) or a
+// full disk: the run plays on, as it writes there only at its end; the list
+// is lost, which standard error says with the error's name, and the exit
+// status tells why (SIGPIPE's, not a death by it; a failed write's). Every
+// result is saved.
+TEST(TournamentRunner, AClosedOrFullOutputLosesTheListOnly)
 {
-    RunnerDir dir;
-    fools_mate(dir, "Unlisted", "");
-    const RunnerDir::Run run = dir.finish(dir.start("Unlisted", {.output_closed = true}));
-    EXPECT_EQ(run.status, 128 + SIGPIPE) << run.errors;
-    EXPECT_NE(run.errors.find("tournament-runner: the list of the games finished in this run could not be written to "
-                              "standard output; their results are saved in the tournament"),
-              std::string::npos)
-        << run.errors;
-    EXPECT_EQ(trn_games(dir.read("tournaments/Unlisted.trn")), (Lines{"1\tW\tB\t0-1", "2\tW\tB\t0-1"}));
-    EXPECT_EQ(pgn_games(dir.path() + "/Unlisted.pgn").size(), 2u);
+    const struct {
+        RunnerLaunch launch;
+        int status;
+        const char* error;
+    } cases[] = {{{.output_closed = true}, 128 + SIGPIPE, "Broken pipe"},
+                 {{.output_full = true}, 74, "No space left on device"}};
+    for (const auto& test : cases) {
+        RunnerDir dir;
+        fools_mate(dir, "Unlisted", "");
+        const RunnerDir::Run run = dir.finish(dir.start("Unlisted", test.launch));
+        EXPECT_EQ(run.status, test.status) << run.errors;
+        EXPECT_NE(run.errors.find("tournament-runner: the list of the games finished in this run could not be written "
+                                  "to standard output; their results are saved in the tournament (" +
+                                  std::string(test.error) + ")\n"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(trn_games(dir.read("tournaments/Unlisted.trn")), (Lines{"1\tW\tB\t0-1", "2\tW\tB\t0-1"}));
+        EXPECT_EQ(pgn_games(dir.path() + "/Unlisted.pgn").size(), 2u);
+    }
 }
 
-// Ctrl+C (SIGINT to the runner's process group), SIGTERM and SIGHUP while
-// Black searches without end and ignores the end of its input (and, in the
-// SIGTERM row, SIGTERM too), or while Black's wrapper still sleeps before
-// its engine starts: the run stops as its end does, within the quit bound,
-// with 128 and the signal as its exit status, and no process of either
-// engine is left. The game under way is not recorded: the next run plays
-// both games, each once. A signal ignored from the runner's start (SIGHUP
-// under nohup, Ctrl+C meant for the script whose background job it is)
-// changes nothing before that.
+// Started with its standard output and error closed (">&- 2>&-"), the
+// runner works as with them on /dev/null: what Black's engine writes on its
+// error output, which the runner passes on, goes nowhere, and both games are
+// played and saved.
+TEST(TournamentRunner, ClosedOutputsAtTheStartChangeNothing)
+{
+    RunnerDir dir;
+    fools_mate(dir, "Shut", "");
+    scripted_fake_engine(dir.path(), "b", "e7e5 d8h4", "fake_engine", {}, "echo 'book not found' >&2\n");
+    const int runner = dir.start("Shut", {.outputs_shut = true});
+    signal_until_ended(runner, 0, false, std::chrono::seconds(60));
+    EXPECT_EQ(dir.finish(runner).status, 0);
+    EXPECT_EQ(trn_games(dir.read("tournaments/Shut.trn")), (Lines{"1\tW\tB\t0-1", "2\tW\tB\t0-1"}));
+}
+
+// Ctrl+Z (SIGTSTP to the runner's process group, as a terminal sends it)
+// while White thinks on its first move, and fg (SIGCONT) after longer than
+// White's whole time: White's engine is stopped with the runner meanwhile,
+// and the stop counts on no clock, so that White is not lost on time and
+// the game ends as it would without the stop, in Black's mate.
+TEST(TournamentRunner, CtrlZStopsTheEnginesWithTheRunnerAndCountsOnNoClock)
+{
+    RunnerDir dir;
+    const std::string searching = dir.path() + "/white-input";
+    write_engines_cfg(dir.path(), {{"W",
+                                    scripted_fake_engine(dir.path(), "w", "f2f3 g2g4", "fake_engine",
+                                                         {{"TORVANE_FAKE_MODE", "steady"},
+                                                          {"TORVANE_FAKE_DELAY_MS", "1000"},
+                                                          {"TORVANE_FAKE_RECORD", searching}}),
+                                    "uci"},
+                                   {"B", scripted_fake_engine(dir.path(), "b", "e7e5 d8h4"), "uci"}});
+    write_tournament(dir.path(), {.event = "Paused", .level = "sudden_death 0 0:05 0", .participants = {"W", "B"},
+                                  .games = {{"1", 0, 1, 2}}});
+    const int runner = dir.start("Paused");
+    ASSERT_TRUE(eventually([&] { return dir.read("white-input").find("\ngo ") != std::string::npos; },
+                           std::chrono::seconds(30)));
+    const std::vector<pid_t> engines = child_processes(runner);
+    ASSERT_EQ(engines.size(), 2u);
+    ::kill(-runner, SIGTSTP);
+    EXPECT_TRUE(eventually(
+        [&] {
+            return process_stopped(runner) && std::all_of(engines.begin(), engines.end(), process_stopped);
+        },
+        std::chrono::seconds(5)));
+    // White's five seconds and the grace of half a second, on any machine.
+    std::this_thread::sleep_for(6s);
+    ::kill(-runner, SIGCONT);
+    signal_until_ended(runner, 0, false, std::chrono::seconds(30));
+    const RunnerDir::Run run = dir.finish(runner);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.lines, (Lines{"1\tW\tB\t0-1"}));
+    const std::string pgn = dir.read("Paused.pgn");
+    EXPECT_EQ(pgn.find("{time}"), std::string::npos) << pgn;
+    EXPECT_EQ(moves_with_comments(pgn).size(), 4u) << pgn;
+}
+
+// Ctrl+C (SIGINT to the runner's process group), SIGTERM, SIGHUP and
+// Ctrl+\ (SIGQUIT to the group) while Black searches without end and ignores
+// the end of its input (and, in the SIGTERM row, SIGTERM too), or while
+// Black's wrapper still sleeps before its engine starts: the run stops as its
+// end does, within the quit bound, with 128 and the signal as its exit
+// status, and no process of either engine is left. The game under way is not
+// recorded: the next run plays both games, each once. A signal ignored from
+// the runner's start (SIGHUP under nohup, Ctrl+C meant for the script whose
+// background job it is) changes nothing before that.
 TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGameAgain)
 {
     const struct {
@@ -855,6 +922,7 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
                  {SIGTERM, false, "hang_hard,hold", false},
                  {SIGHUP, false, "hang,hold", false},
                  {SIGTERM, false, "", true},
+                 {SIGQUIT, true, "hang,hold", false},
                  {SIGTERM, false, "hang,hold", false, SIGHUP},
                  {SIGTERM, false, "hang,hold", false, SIGINT}};
     for (const auto& test : cases) {

@@ -18,6 +18,16 @@ bool process_group_running(pid_t group)
     return false;
 }
 
+bool process_stopped(pid_t pid)
+{
+    for (const ProcessEntry& process : list_processes()) {
+        if (process.pid == pid) {
+            return process.state == 'T';
+        }
+    }
+    return false;
+}
+
 std::vector<pid_t> child_processes(pid_t parent)
 {
     std::vector<pid_t> found;

@@ -12,6 +12,8 @@ namespace torvane_test {
 // Whether a process of the group is still running (zombies, which only wait
 // to be reaped, do not count).
 bool process_group_running(pid_t group);
+// Whether the process is stopped (by a signal such as SIGSTOP or Ctrl+Z's).
+bool process_stopped(pid_t pid);
 // The processes whose parent is the given one, zombies included.
 std::vector<pid_t> child_processes(pid_t parent);
 // Sends the signal to a process in a group of its own (to the whole group

@@ -10,12 +10,17 @@
 // says it is, and its identity is printed again. An engine that crashes, or
 // gives no move within 15 s of a search whatever it prints meanwhile, ends
 // the probe at once. Prints how long the unload took. Exits 0 only when all
-// of this worked, 1 otherwise.
-// SIGINT (Ctrl+C), SIGTERM and SIGHUP end the probe at once as a crash does,
-// the engine unloaded, with the exit status 128 and the signal's number; one
-// that was ignored when the probe started stays ignored. So does a closed
-// standard output (the reader of a pipe gone, which SIGPIPE tells), with
-// 141, unless a quit signal came first.
+// of this worked, 1 otherwise, and 2 for a wrong command line.
+// SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) end the probe at
+// once as a crash does, the engine unloaded, with the exit status 128 and the
+// signal's number; one that was ignored when the probe started stays
+// ignored. So does a closed standard output (the reader of a pipe gone, which
+// SIGPIPE tells), with 141, unless a quit signal came first. Ctrl+Z stops the
+// engine with the probe, and the wait for its move counts only the time the
+// probe ran. A standard output that cannot be written (a full disk) is named
+// on standard error, and the probe exits with 74.
+#include "process/signal_policy.h"
+#include "process/standard_output.h"
 #include "tools/engine-probe/probe_session.h"
 
 #include <exception>
@@ -49,12 +54,11 @@ std::vector<ChessPosition> test_positions()
 int interrupted_end(const QuitSignals& signals)
 {
     std::cout << "probe interrupted" << std::endl;
-    return 128 + signals.first();
+    return exit_status_after(signals.first());
 }
 
-int probe(const std::string& path, int protocol)
+int probe(const std::string& path, int protocol, const QuitSignals& signals)
 {
-    const QuitSignals signals;
     ProbeSession session(std::cout, signals);
     if (!session.load(path, protocol)) {
         session.unload();
@@ -87,6 +91,7 @@ const char* const usage =
 
 int main(int argc, char** argv)
 {
+    prepare_program_start();
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << usage;
         return 0;
@@ -100,8 +105,15 @@ int main(int argc, char** argv)
         std::cerr << "engine-probe: unknown protocol " << argv[2] << "\n";
         return 2;
     }
+    StandardOutput output;
     try {
-        return probe(argv[1], protocol);
+        const QuitSignals signals(true);
+        const int status = probe(argv[1], protocol, signals);
+        if (!output.flush_all() && signals.first() == 0) {
+            std::cerr << "engine-probe: standard output could not be written: " << output.failure() << "\n";
+            return StandardOutput::write_failure_status;
+        }
+        return status;
     } catch (const std::exception& error) {
         std::cerr << "engine-probe: " << error.what() << "\n";
         return 1;

@@ -114,24 +114,23 @@ void ProbeSession::report_identity()
     }
 }
 
-std::optional<std::string> ProbeSession::next_line(std::chrono::steady_clock::time_point deadline)
+std::optional<std::string> ProbeSession::next_line(ProgramClock::time_point deadline)
 {
     const std::string own = "1 " + std::to_string(m_token) + " ";
     std::unique_lock lock(m_mutex);
     for (;;) {
-        // An engine that talks without end is given up on all the same.
-        if (std::chrono::steady_clock::now() >= deadline) {
+        // Looked at before every line: an engine that talks without end,
+        // faster than the output takes its lines, is given up on all the
+        // same, and a quit signal taken at once.
+        if (ProgramClock::now() >= deadline || interrupted()) {
             return std::nullopt;
         }
-        while (m_queue.empty()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return std::nullopt;
-            }
+        if (m_queue.empty()) {
             // Every line the engine printed is queued before the crash mark.
-            if (crashed() || interrupted()) {
+            if (crashed()) {
                 return std::nullopt;
             }
-            m_cv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + crash_poll));
+            m_cv.wait_until(lock, std::min(deadline, ProgramClock::now() + crash_poll));
             // An engine heard only after its protocol was decided is taken
             // over here, as the managers do on every pass; the owner pushes
             // onto this queue, so its lock is let go meanwhile.
@@ -141,6 +140,7 @@ std::optional<std::string> ProbeSession::next_line(std::chrono::steady_clock::ti
                 report_identity();
             }
             lock.lock();
+            continue;
         }
         std::string line = std::move(m_queue.front());
         m_queue.pop_front();
@@ -159,7 +159,7 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
     m_engine.set_white(position.board().side_to_move() == 1);
     m_engine.set_position(position);
     m_engine.go();
-    const auto deadline = std::chrono::steady_clock::now() + answer_wait;
+    const auto deadline = ProgramClock::now() + answer_wait;
     for (;;) {
         std::optional<std::string> line = next_line(deadline);
         if (!line) {
@@ -200,8 +200,8 @@ bool ProbeSession::over()
 
 void ProbeSession::unload()
 {
-    const auto begin = std::chrono::steady_clock::now();
+    const auto begin = ProgramClock::now();
     m_engine.unload_engine();
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ProgramClock::now() - begin);
     m_out << "unload took " << took.count() << " ms" << std::endl;
 }

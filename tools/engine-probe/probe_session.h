@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engines/gui_engine.h"
-#include "tools/quit_signals/quit_signals.h"
+#include "process/program_clock.h"
+#include "process/quit_signals.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -49,7 +50,7 @@ private:
     // quit signal has come. An engine that names itself late (a UCI engine first
     // heard after the handshake's wait) is taken as what it is meanwhile,
     // and its identity printed again.
-    std::optional<std::string> next_line(std::chrono::steady_clock::time_point deadline);
+    std::optional<std::string> next_line(ProgramClock::time_point deadline);
 
     std::ostream& m_out;
     const QuitSignals& m_signals;

@@ -8,15 +8,20 @@
 // standard error). "0 wake_up" is sent every 400 ms, as the window's timer
 // does. Once the manager has answered "quit", the console stops reading,
 // joins the manager and exits with status 0; at the end of its input it
-// sends "0 quit" itself if the manager still runs. SIGTERM, SIGINT and
-// SIGHUP send "0 quit" too, so the engines end with the program (one that
-// was ignored when the console started stays ignored). So does a closed
-// standard output (the reader of a pipe gone, which SIGPIPE tells): the
-// console then exits with 141 (128 and SIGPIPE's number), unless a quit
-// signal came first.
+// sends "0 quit" itself if the manager still runs. SIGTERM, SIGINT, SIGHUP
+// and SIGQUIT (Ctrl+\) send "0 quit" too, so the engines end with the
+// program (one that was ignored when the console started stays ignored). So
+// does a closed standard output (the reader of a pipe gone, which SIGPIPE
+// tells): the console then exits with 141 (128 and SIGPIPE's number), unless
+// a quit signal came first. So does a standard output that cannot be written
+// (a full disk): the console names the error on standard error and exits
+// with 74, unless a signal came first. Ctrl+Z stops the engines with the
+// console, and their clocks count only the time it ran.
 #include "manager/gui_manager.h"
+#include "process/quit_signals.h"
+#include "process/signal_policy.h"
+#include "process/standard_output.h"
 #include "tools/manager-console/console_inbox.h"
-#include "tools/quit_signals/quit_signals.h"
 
 #include <cerrno>
 #include <csignal>
@@ -36,9 +41,11 @@ constexpr auto wake_up_interval = std::chrono::milliseconds(400);
 constexpr int poll_ms = 50;
 
 // Feeds standard input to the manager, line by line, until the manager has
-// quit or the input has ended; a quit signal asks the manager to quit.
-void feed(GuiManager& manager, const ConsoleInbox& inbox, QuitSignals& signals)
+// quit or the input has ended; a quit signal, or an output that cannot be
+// written, asks the manager to quit.
+void feed(GuiManager& manager, const ConsoleInbox& inbox, QuitSignals& signals, const StandardOutput& output)
 {
+    bool quit_asked = false;
     std::string pending;
     auto next_wake_up = Clock::now() + wake_up_interval;
     bool input_open = true;
@@ -50,6 +57,10 @@ void feed(GuiManager& manager, const ConsoleInbox& inbox, QuitSignals& signals)
         }
         if (ready > 0 && ready_fds[1].revents != 0 && signals.take()) {
             manager.command("0 quit");
+        }
+        if (output.failed() && !quit_asked) {
+            manager.command("0 quit");
+            quit_asked = true;
         }
         if (ready > 0 && ready_fds[0].revents != 0) {
             char buffer[4096];
@@ -79,15 +90,24 @@ void feed(GuiManager& manager, const ConsoleInbox& inbox, QuitSignals& signals)
 
 int main(int argc, char** argv)
 {
-    QuitSignals signals;
+    prepare_program_start();
+    StandardOutput output;
+    QuitSignals signals(true);
     ConsoleInbox inbox(std::cout);
     GuiManager manager(argc > 0 ? argv[0] : "manager-console");
     manager.set_interface(&inbox);
     std::thread thread(std::ref(manager));
-    feed(manager, inbox, signals);
+    feed(manager, inbox, signals, output);
     if (!inbox.quit_seen()) {
         manager.command("0 quit");
     }
     thread.join();
-    return signals.first() == SIGPIPE ? 128 + SIGPIPE : 0;
+    if (signals.first() == SIGPIPE) {
+        return exit_status_after(SIGPIPE);
+    }
+    if (!output.flush_all() && signals.first() == 0) {
+        std::cerr << "manager-console: standard output could not be written: " << output.failure() << std::endl;
+        return StandardOutput::write_failure_status;
+    }
+    return 0;
 }

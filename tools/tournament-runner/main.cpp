@@ -24,24 +24,27 @@
 // standard error; so does, in words, why a tournament that cannot be read
 // (missing, damaged, cut short) or that another program plays is not played
 // at all.
-// SIGINT (Ctrl+C), SIGTERM and SIGHUP stop the run: the engines are ended as
-// at its end, the game being played is not recorded (the next run plays it),
+// SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) stop the run: the
+// engines are ended as at its end, the game being played is not recorded (the next run plays it),
 // and the games finished are printed. One of them that was ignored when the
 // runner started (SIGHUP under nohup) stays ignored. A write to a closed
 // standard output or standard error (the reader of a pipe gone, which
 // SIGPIPE tells) stops the run in the same way; when the list cannot be
-// printed, standard error says so if it can.
+// printed, standard error says so, and why, if it can. Ctrl+Z stops the
+// engines with the runner, and their clocks count only the time it ran.
 //
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
-// stopped before its end; 2 for a wrong command line; 128 and the signal's
-// number when one of those signals stopped it, 141 (SIGPIPE's) when a closed
-// output did first.
+// stopped before its end; 2 for a wrong command line; 74 when the list could
+// not be written (a full disk); 128 and the signal's number when one of those
+// signals stopped it, 141 (SIGPIPE's) when a closed output did first.
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
 #include "manager/tournament_manager.h"
-#include "tools/quit_signals/quit_signals.h"
+#include "process/quit_signals.h"
+#include "process/signal_policy.h"
+#include "process/standard_output.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_argument.h"
 #include "tournament/tournament_lock.h"
@@ -99,8 +102,8 @@ std::optional<Before> claim_before(const std::string& name, TournamentLock& lock
 }
 
 // Prints the games that got their result in the run, and tells whether
-// every game has one now.
-bool report_finished_games(const Before& before)
+// every game has one now; when the list cannot be written, says so and why.
+bool report_finished_games(const Before& before, StandardOutput& output)
 {
     Tournament tournament;
     try {
@@ -115,11 +118,10 @@ bool report_finished_games(const Before& before)
                       << game.get_black().get_name() << '\t' << game.get_result() << '\n';
         }
     }
-    std::cout.flush();
-    if (!std::cout) {
+    if (!output.flush_all()) {
         std::cerr << "tournament-runner: the list of the games finished in this run could not be written to "
-                     "standard output; their results are saved in the tournament"
-                  << std::endl;
+                     "standard output; their results are saved in the tournament ("
+                  << output.failure() << ")" << std::endl;
     }
     return tournament.is_finished();
 }
@@ -149,6 +151,7 @@ void play(const std::string& name, QuitSignals& signals)
 
 int main(int argc, char** argv)
 {
+    prepare_program_start();
     const std::string given = argc == 2 ? argv[1] : "";
     if (Tournament::trimmed_name(given).empty()) {
         std::cerr << "usage: tournament-runner NAME   (plays tournaments/NAME.trn)" << std::endl;
@@ -161,7 +164,8 @@ int main(int argc, char** argv)
         std::cerr << "tournament-runner: " << refusal.what() << std::endl;
         return 2;
     }
-    QuitSignals signals;
+    StandardOutput output;
+    QuitSignals signals(true);
     TournamentLock lock;
     const std::optional<Before> before = claim_before(name, lock);
     if (!before) {
@@ -170,9 +174,12 @@ int main(int argc, char** argv)
     if (signals.first() == 0) {
         play(name, signals);
     }
-    const bool finished = report_finished_games(*before);
+    const bool finished = report_finished_games(*before, output);
     if (signals.first() != 0) {
-        return 128 + signals.first();
+        return exit_status_after(signals.first());
+    }
+    if (output.failed()) {
+        return StandardOutput::write_failure_status;
     }
     return finished ? 0 : 1;
 }

@@ -1,8 +1,9 @@
-#include "tools/quit_signals/quit_signals.h"
+#include "process/quit_signals.h"
+
+#include "process/signal_policy.h"
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -11,10 +12,9 @@
 
 namespace {
 
-constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
-
-// The write end of the pipe, for the handler; -1 while no QuitSignals lives.
-volatile sig_atomic_t g_write_end = -1;
+// The write end of the newest pipe, for the handler; -1 while no QuitSignals
+// lives.
+std::atomic<int> g_write_end{-1};
 // Lock-free, so the handler may set it and any thread read it.
 std::atomic<int> g_first_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -26,20 +26,14 @@ void note_signal(int signal)
     g_first_signal.compare_exchange_strong(none, signal);
     const char byte = 1;
     // A full pipe already says that a signal came.
-    const ssize_t written = write(g_write_end, &byte, 1);
+    const ssize_t written = write(g_write_end.load(), &byte, 1);
     (void)written;
     errno = saved;
 }
 
-bool ignored(int signal)
-{
-    struct sigaction current {};
-    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
-}
-
-QuitSignals::QuitSignals()
+QuitSignals::QuitSignals(bool closed_output_quits)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -47,29 +41,37 @@ QuitSignals::QuitSignals()
     }
     m_read_end = ends[0];
     m_write_end = ends[1];
-    g_write_end = m_write_end;
-    g_first_signal = 0;
+    m_outer_write_end = g_write_end.exchange(m_write_end);
+    if (m_outer_write_end < 0) {
+        g_first_signal = 0;
+    }
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : quit_signals) {
-        // Who started the program ignored it (nohup, a script's background
-        // job): it stays ignored. An ignored SIGPIPE only made the write
-        // fail, as the handler does, and a closed output must still stop us.
+    for (const int signal : quit_signals) {
         struct sigaction before {};
-        if ((signal == SIGPIPE || !ignored(signal)) && sigaction(signal, &action, &before) == 0) {
+        if (!ignored_at_start(signal) && sigaction(signal, &action, &before) == 0) {
             m_caught.emplace_back(signal, before);
         }
+    }
+    // An ignored SIGPIPE only made the write fail, as the handler does, and a
+    // closed output must still stop a tool.
+    struct sigaction before {};
+    if (closed_output_quits && sigaction(SIGPIPE, &action, &before) == 0) {
+        m_caught.emplace_back(SIGPIPE, before);
     }
 }
 
 QuitSignals::~QuitSignals()
 {
     for (const auto& [signal, before] : m_caught) {
-        sigaction(signal, &before, nullptr);
+        struct sigaction now {};
+        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == note_signal) {
+            sigaction(signal, &before, nullptr);
+        }
     }
-    g_write_end = -1;
+    g_write_end = m_outer_write_end;
     close(m_read_end);
     close(m_write_end);
 }
