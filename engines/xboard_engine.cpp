@@ -15,6 +15,7 @@
 #include "engines/xboard_edit_mode.h"
 #include "engines/xboard_output.h"
 #include "game/san_move.h"
+#include "process/program_clock.h"
 
 namespace {
 
@@ -209,7 +210,8 @@ void XboardEngine::stop()
     }
     if (m_stopped_moves == 0)
         return;
-    if (!m_moved.wait_for(lock, std::chrono::milliseconds(900), [this] { return m_stopped_moves == 0; })) {
+    if (!m_moved.wait_until(lock, ProgramClock::now() + std::chrono::milliseconds(900),
+                            [this] { return m_stopped_moves == 0; })) {
         m_late_moves += m_stopped_moves;
         m_stopped_moves = 0;
         m_engine_known = false;
