@@ -455,6 +455,25 @@ bool catches_sigterm(pid_t program)
     return false;
 }
 
+// Starts the program in its own process group in dir, with what
+// set_up_child does in the child before the program runs (false: the child
+// gives up), and waits until it watches its quit signals.
+pid_t start_program(const std::string& dir, const std::function<bool()>& set_up_child)
+{
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::setpgid(0, 0);
+        if (::chdir(dir.c_str()) != 0 || !set_up_child())
+            ::_exit(126);
+        ::execl(TORVANE_PROGRAM, TORVANE_PROGRAM, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto started_by = std::chrono::steady_clock::now() + torvane_test::scaled(20s);
+    while (!catches_sigterm(program) && std::chrono::steady_clock::now() < started_by)
+        std::this_thread::sleep_for(10ms);
+    return program;
+}
+
 // The program itself, started as nohup starts it in a script's background
 // job (SIGHUP and SIGINT ignored from its start): those two change nothing.
 // SIGTERM then ends it, and the ones that follow, sent until it has gone,
@@ -463,20 +482,12 @@ bool catches_sigterm(pid_t program)
 TEST(TheProgram, KeepsIgnoredSignalsIgnoredAndASecondSignalChangesNothing)
 {
     const std::string dir = torvane_test::make_temp_dir("torvane-signals");
-    const pid_t program = ::fork();
-    if (program == 0) {
-        ::setpgid(0, 0);
+    const pid_t program = start_program(dir, [] {
         std::signal(SIGHUP, SIG_IGN);
         std::signal(SIGINT, SIG_IGN);
         const int nowhere = ::open("/dev/null", O_WRONLY);
-        if (::chdir(dir.c_str()) != 0 || nowhere < 0 || ::dup2(nowhere, 1) < 0 || ::dup2(nowhere, 2) < 0)
-            ::_exit(126);
-        ::execl(TORVANE_PROGRAM, TORVANE_PROGRAM, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    const auto started_by = std::chrono::steady_clock::now() + torvane_test::scaled(20s);
-    while (!catches_sigterm(program) && std::chrono::steady_clock::now() < started_by)
-        std::this_thread::sleep_for(10ms);
+        return nowhere >= 0 && ::dup2(nowhere, 1) >= 0 && ::dup2(nowhere, 2) >= 0;
+    });
     ASSERT_TRUE(catches_sigterm(program));
     ::kill(program, SIGHUP);
     ::kill(program, SIGINT);
@@ -519,20 +530,12 @@ TEST_F(WindowTest, AfterTheWindowTheQuitSignalsHaveTheirDefaultActionsBack)
 TEST(TheProgram, StartedWithItsStandardDescriptorsClosedHoldsDevNullThere)
 {
     const std::string dir = torvane_test::make_temp_dir("torvane-descriptors");
-    const pid_t program = ::fork();
-    if (program == 0) {
-        ::setpgid(0, 0);
-        if (::chdir(dir.c_str()) != 0)
-            ::_exit(126);
+    const pid_t program = start_program(dir, [] {
         ::close(0);
         ::close(1);
         ::close(2);
-        ::execl(TORVANE_PROGRAM, TORVANE_PROGRAM, static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    const auto started_by = std::chrono::steady_clock::now() + torvane_test::scaled(20s);
-    while (!catches_sigterm(program) && std::chrono::steady_clock::now() < started_by)
-        std::this_thread::sleep_for(10ms);
+        return true;
+    });
     ASSERT_TRUE(catches_sigterm(program));
     for (const int descriptor : {0, 1, 2}) {
         std::error_code unreadable;
