@@ -169,9 +169,16 @@ TEST(BaseEngine, ASearchWithoutAClockIsGivenUpOnlyWhenItShowsNoSignOfRunning)
         const auto began = std::chrono::steady_clock::now();
         engine.go();
         bool given_up = false;
-        while (!given_up && std::chrono::steady_clock::now() - began < 2 * grace) {
+        // Pings come as a program sends them, a few a grace: the time an
+        // engine spends answering each is next to nothing, but at every
+        // tick of the system it would now and then be read as work. A tick
+        // of work read late in the first grace (a reading judges a quarter
+        // of it) puts the verdict off by up to a grace and a quarter; the
+        // steady and busy engines answer only after three graces.
+        const auto verdict_by = 2 * grace + grace / 2;
+        for (int round = 1; !given_up && std::chrono::steady_clock::now() - began < verdict_by; ++round) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (test.xboard)
+            if (test.xboard && round % 5 == 0)
                 static_cast<XboardEngine&>(engine).ping();
             given_up = engine.search_unanswered(grace);
         }
