@@ -176,6 +176,7 @@ TEST_F(EngineGameTest, AnEngineThatCannotTakeThePositionIsToldInWords)
     answer_dialog("Message:", [this, &words, &result](Gtk::Dialog& dialog) {
         auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
         words = box.property_text().get_value() + box.property_secondary_text().get_value();
+        save_screenshot(dialog, "engine_cannot_take_the_position");
         answer_message(result_box, &result);
         dialog.response(Gtk::RESPONSE_OK);
     });
