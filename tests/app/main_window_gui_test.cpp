@@ -474,6 +474,25 @@ pid_t start_program(const std::string& dir, const std::function<bool()>& set_up_
     return program;
 }
 
+// Waits up to 10 s (scaled) for the program to end, sending it the signal
+// (0: none) at each look, every pause; kills it at the bound. Its wait status.
+int status_at_end(pid_t program, int signal, std::chrono::microseconds pause)
+{
+    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(10s);
+    int status = 0;
+    while (::waitpid(program, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(program, SIGKILL);
+            ::waitpid(program, &status, 0);
+            break;
+        }
+        if (signal != 0)
+            ::kill(program, signal);
+        std::this_thread::sleep_for(pause);
+    }
+    return status;
+}
+
 // The program itself, started as nohup starts it in a script's background
 // job (SIGHUP and SIGINT ignored from its start): those two change nothing.
 // SIGTERM then ends it, and the ones that follow, sent until it has gone,
@@ -493,18 +512,8 @@ TEST(TheProgram, KeepsIgnoredSignalsIgnoredAndASecondSignalChangesNothing)
     ::kill(program, SIGINT);
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(::waitpid(program, nullptr, WNOHANG), 0);
-    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(10s);
-    int status = 0;
-    while (::waitpid(program, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, &status, 0);
-            break;
-        }
-        // Often enough that one comes in each step of the program's end.
-        ::kill(program, SIGTERM);
-        std::this_thread::sleep_for(200us);
-    }
+    // SIGTERM often enough that one comes in each step of the program's end.
+    const int status = status_at_end(program, SIGTERM, 200us);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     std::filesystem::remove_all(dir);
 }
@@ -544,16 +553,7 @@ TEST(TheProgram, StartedWithItsStandardDescriptorsClosedHoldsDevNullThere)
         EXPECT_EQ(target.string(), "/dev/null") << "descriptor " << descriptor;
     }
     ::kill(program, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + torvane_test::scaled(10s);
-    int status = 0;
-    while (::waitpid(program, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(program, SIGKILL);
-            ::waitpid(program, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(20ms);
-    }
+    const int status = status_at_end(program, 0, 20ms);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     std::filesystem::remove_all(dir);
 }
