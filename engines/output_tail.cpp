@@ -1,5 +1,7 @@
 #include "engines/output_tail.h"
 
+#include <algorithm>
+
 namespace {
 
 // The line as told: control characters as blanks, outer blanks gone, cut to
@@ -28,36 +30,45 @@ std::string told(const std::string& line, std::size_t length)
     return text;
 }
 
+bool ends_line(char c) { return c == '\n' || c == '\r'; }
+
 }
 
 void OutputTail::feed(const char* data, std::size_t size)
 {
-    for (const std::string& line : m_splitter.feed(data, size)) {
-        keep(line);
+    // Given to the splitter up to one line end at a time, so that a line it
+    // drops for its length is told in its place among the others.
+    const char* const end = data + size;
+    for (const char* begin = data; begin < end;) {
+        const char* line_end = std::find_if(begin, end, ends_line);
+        const char* next = line_end < end ? line_end + 1 : end;
+        const std::size_t dropped = m_splitter.dropped_lines();
+        for (std::string& line : m_splitter.feed(begin, static_cast<std::size_t>(next - begin))) {
+            add(m_lines, told(line, line_length));
+        }
+        if (m_splitter.dropped_lines() != dropped) {
+            add(m_lines, overlong_line);
+        }
+        m_unfinished_length = line_end < end ? 0 : m_unfinished_length + static_cast<std::size_t>(next - begin);
+        begin = next;
     }
 }
 
-void OutputTail::keep(const std::string& line)
+void OutputTail::add(std::deque<std::string>& lines, std::string line)
 {
-    std::string text = told(line, line_length);
-    if (text.empty()) {
+    if (line.empty()) {
         return;
     }
-    m_lines.push_back(std::move(text));
-    if (m_lines.size() > lines_told) {
-        m_lines.pop_front();
+    lines.push_back(std::move(line));
+    if (lines.size() > lines_told) {
+        lines.pop_front();
     }
 }
 
 std::string OutputTail::text() const
 {
     std::deque<std::string> lines = m_lines;
-    if (std::string last = told(m_splitter.pending(), line_length); !last.empty()) {
-        lines.push_back(std::move(last));
-        if (lines.size() > lines_told) {
-            lines.pop_front();
-        }
-    }
+    add(lines, m_unfinished_length > longest_kept ? overlong_line : told(m_splitter.pending(), line_length));
     std::string joined;
     for (const std::string& line : lines) {
         joined += joined.empty() ? line : " / " + line;

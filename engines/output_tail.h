@@ -14,18 +14,24 @@ public:
     // How many of the last lines are told, and how much of each.
     static constexpr std::size_t lines_told = 2;
     static constexpr std::size_t line_length = 120;
+    // The longest line kept; a longer one is told by these words alone.
+    static constexpr std::size_t longest_kept = 4096;
+    static constexpr const char* overlong_line = "(a line too long to quote)";
 
     // Adds a chunk of the output.
     void feed(const char* data, std::size_t size);
     // The last lines_told lines that hold more than blanks (an unfinished
     // last line counts), joined by " / ", each without its outer blanks and
     // with control characters as blanks, and cut to line_length characters
-    // with "..."; "" when nothing but blanks was written.
+    // with "..."; a line longer than longest_kept, finished or not, stands
+    // as overlong_line in its place. "" when nothing but blanks was written.
     std::string text() const;
 
 private:
-    void keep(const std::string& line);
+    static void add(std::deque<std::string>& lines, std::string line);
 
-    LineSplitter m_splitter{4096};
+    LineSplitter m_splitter{longest_kept};
     std::deque<std::string> m_lines;
+    // The bytes of the unfinished line, also those the splitter dropped.
+    std::size_t m_unfinished_length = 0;
 };

@@ -118,7 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                              "import chess / ModuleNotFoundError: No module named 'chess'"},
                     TailCase{"unfinished_last_line", {"one\ntwo\nthree"}, "two / three"},
                     TailCase{"long_line", {std::string(200, 'x') + "\n"}, std::string(117, 'x') + "..."},
-                    TailCase{"control_characters", {"\x1b[31mred\r\n"}, "[31mred"}),
+                    TailCase{"control_characters", {"\x1b[31mred\r\n"}, "[31mred"},
+                    // A flood without a line end, as pipe reads bring it, and
+                    // a line too long within one read: each stands where it came.
+                    TailCase{"overlong_last_line",
+                             {"bestmove c7d6\nreadyok\n", std::string(3000, 'x'), std::string(3000, 'x')},
+                             "readyok / (a line too long to quote)"},
+                    TailCase{"overlong_line_among_others", {"one\n" + std::string(5000, 'x') + "\r\ntwo\n"},
+                             "(a line too long to quote) / two"}),
     [](const testing::TestParamInfo<TailCase>& info) { return std::string(info.param.what); });
 
 struct StartCase {
