@@ -43,7 +43,9 @@ public:
     // and rook to back them and an en passant square on which no capture is
     // possible are dropped.
     void fen(const std::string& text);
-    // The position as FEN text.
+    // The position as FEN text. Castling rights are "KQkq" while only the
+    // outermost rooks have them outside Chess960, else the rooks' files
+    // (Shredder-FEN), each side's king's-side rook first: "HAha", "HFhf".
     std::string fen() const;
     // The first four FEN fields.
     std::string epd() const;

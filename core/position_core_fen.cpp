@@ -214,9 +214,16 @@ std::string PositionCore::fen() const
         if (flags & 0x8000) text += 'k';
         if (flags & 0x0100) text += 'q';
     } else {
-        for (int bit = 0; bit < 16; ++bit) {
-            if (flags & (1u << bit)) {
-                text += static_cast<char>(bit < 8 ? 'A' + bit : 'a' + bit - 8);
+        // Each side's letters in the order of "KQkq": the rook on the king's
+        // side (the higher file) first, as readers of these fields expect.
+        for (int file = 7; file >= 0; --file) {
+            if (flags & (1u << file)) {
+                text += static_cast<char>('A' + file);
+            }
+        }
+        for (int file = 7; file >= 0; --file) {
+            if (flags & (1u << (8 + file))) {
+                text += static_cast<char>('a' + file);
             }
         }
     }

@@ -72,9 +72,9 @@ TEST(PositionFenTest, WrittenTextAndStoredStartText)
         {"4k3/8/8/8/8/8/8/4K3 w - - 12abc 40", "4k3/8/8/8/8/8/8/4K3 w - - 12 40", "4k3/8/8/8/8/8/8/4K3 w - - 12abc 40"},
         {"4k3/8/8/8/8/8/8/4K3 w - - 3 70000", "4k3/8/8/8/8/8/8/4K3 w - - 3 4464", "4k3/8/8/8/8/8/8/4K3 w - - 3 70000"},
         {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
-        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 5 9", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 5 9",
+        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 5 9", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 5 9",
          "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 5 9"},
-        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 0 1",
+        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1",
          "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1"},
         {"r3k1r1/8/8/8/8/8/8/R3K2R w Kg - 0 1", "r3k1r1/8/8/8/8/8/8/R3K2R w Hg - 0 1", "r3k1r1/8/8/8/8/8/8/R3K2R w Kg - 0 1"},
         {"4k3/8/8/8/8/8/8/RR2K3 w K - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w - - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w K - 0 1"},
@@ -124,8 +124,8 @@ TEST(PositionFenTest, Chess960FlagWritesFileLetters)
     ChessPosition position;
     position.set_chess960(true);
     position.set_start_position();
-    EXPECT_EQ(position.fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w AHah - 0 1");
-    EXPECT_EQ(position.start_fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w AHah - 0 1");
+    EXPECT_EQ(position.fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1");
+    EXPECT_EQ(position.start_fen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1");
     EXPECT_EQ(position.hash_key(), 0x463B96181691FC9CULL);
     position.set_chess960(false);
     position.set_fen("rk2r3/8/8/8/8/8/8/RK2R3 w Bb - 0 1");
@@ -133,7 +133,10 @@ TEST(PositionFenTest, Chess960FlagWritesFileLetters)
     position.set_fen("4k1r1/8/8/8/8/8/8/4K3 w k - 0 1");
     EXPECT_EQ(position.fen(), "4k1r1/8/8/8/8/8/8/4K3 w g - 0 1");
     position.set_fen("1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1");
-    EXPECT_EQ(position.fen(), "1r4kr/8/8/8/8/8/8/1R4KR w BHbh - 0 1");
+    // Each side's king's-side rook first, as "KQkq" orders them.
+    EXPECT_EQ(position.fen(), "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1");
+    position.set_fen("5rkr/8/8/8/8/8/8/5RKR w FHfh - 0 1");
+    EXPECT_EQ(position.fen(), "5rkr/8/8/8/8/8/8/5RKR w HFhf - 0 1");
 }
 
 TEST(PositionFenTest, ImpossibleEnPassantSquaresAreDropped)

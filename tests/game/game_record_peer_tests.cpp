@@ -208,6 +208,46 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
     EXPECT_FALSE(std::getline(replayed, line)) << line;
 }
 
+// Chess960 games as a tournament records them from its suite's lines: the
+// FEN tag is written from the position read, and pgn-extract castles in each
+// game as the game did.
+TEST(GameRecordPeer, PgnExtractCastlesInChess960GamesAsTheyWerePlayed)
+{
+    const struct {
+        const char* suite_line;
+        std::vector<std::string> moves;  // castling as the king taking its rook
+        std::vector<std::string> san;
+    } cases[] = {
+        {"5rkr/pppppppp/8/8/8/8/PPPPPPPP/5RKR w HFhf -", {"g1f1", "g8f8"}, {"O-O-O", "O-O-O"}},
+        {"1r4kr/pppppppp/8/8/8/8/PPPPPPPP/1R4KR w HBhb -", {"g1h1", "g8b8"}, {"O-O", "O-O-O"}},
+    };
+    const std::string dir = torvane_test::make_temp_dir("chess960_peer");
+    const std::string file = dir + "/games.pgn";
+    {
+        std::ofstream out(file);
+        for (const auto& game_case : cases) {
+            ChessPosition start;
+            start.set_fen(game_case.suite_line);
+            ChessGame game;
+            game.set_tag("SetUp", "1");
+            game.set_tag("FEN", start.epd() + " 0 1");
+            for (const std::string& move : game_case.moves)
+                game.add_move(game.position().convert_to_move(move));
+            out << game.pgn();
+        }
+    }
+    std::string errors;
+    const auto theirs = parse_pgn_extract(pgn_extract(dir, file, errors));
+    EXPECT_EQ(errors, "");
+    ASSERT_EQ(theirs.size(), std::size(cases));
+    for (std::size_t g = 0; g < theirs.size(); ++g) {
+        std::vector<std::string> san;
+        for (const PlyRecordText& ply : theirs[g])
+            san.push_back(ply.san);
+        EXPECT_EQ(san, cases[g].san) << cases[g].suite_line;
+    }
+}
+
 TEST(GameRecordPeer, PgnExtractAcceptsEveryWrittenGame)
 {
     const std::string dir = torvane_test::make_temp_dir("game_record_accept");
