@@ -103,6 +103,8 @@ TEST(TournamentRunnerPeer, MatchOfStockfishAndFairymaxAtAFixedMoveTime)
 // Two Stockfish engines in their Chess960 mode from starts with the kings on
 // the e-file and rooks in the corners: castling reaches each as the king
 // taking its rook, so no game is lost by a move of a position it was not in.
+// From a start whose castling letters name the rooks' files, where castling
+// mates, pgn-extract reads the castling of the recorded game too.
 TEST(TournamentRunnerPeer, Chess960MatchOfStockfishEnginesThatCastle)
 {
     RunnerDir dir;
@@ -111,16 +113,22 @@ TEST(TournamentRunnerPeer, Chess960MatchOfStockfishEnginesThatCastle)
                                    {"Stockfish B", peer_program("stockfish"), "uci", chess960}});
     std::ofstream(dir.path() + "/starts.epd") <<
                "rnbbkqnr/pppppppp/8/8/8/8/PPPPPPPP/RNBBKQNR w HAha -\n"
-               "rbbnkqnr/pppppppp/8/8/8/8/PPPPPPPP/RBBNKQNR w HAha -\n";
+               "rbbnkqnr/pppppppp/8/8/8/8/PPPPPPPP/RBBNKQNR w HAha -\n"
+               "4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB -\n";
     TournamentFile tournament{.event = "Castles", .level = "fixed_depth 3", .suite = dir.path() + "/starts.epd",
                               .participants = {"Stockfish A", "Stockfish B"}};
-    tournament.games = {{"1", 1, 1, 2}, {"2", 1, 2, 1}, {"3", 2, 1, 2}, {"4", 2, 2, 1}};
+    tournament.games = {{"1", 1, 1, 2}, {"2", 1, 2, 1}, {"3", 2, 1, 2}, {"4", 2, 2, 1}, {"5", 3, 1, 2}};
     write_tournament(dir.path(), tournament);
 
     const RunnerDir::Run run = dir.run("Castles", 300s);
     ASSERT_EQ(run.status, 0) << run.errors;
     const Lines games = pgn_games(dir.path() + "/Castles.pgn");
-    ASSERT_EQ(games.size(), 4u);
+    ASSERT_EQ(games.size(), 5u);
+    EXPECT_NE(games[4].find("1.O-O#"), std::string::npos) << games[4];
+    const std::string extracted = run_command(quoted(peer_program("pgn-extract")) + " -s -w100000 " +
+                                              quoted(dir.path() + "/Castles.pgn") + " 2>&1");
+    EXPECT_EQ(extracted.find("forbidden"), std::string::npos) << extracted;
+    EXPECT_NE(extracted.find("1. O-O#"), std::string::npos) << extracted;
     int castled = 0;
     for (const std::string& game : games) {
         EXPECT_EQ(game.find("illegal"), std::string::npos) << game;
