@@ -33,8 +33,10 @@ Break find_break(std::string_view text, std::size_t begin)
                 in_command = false;
         } else if (c == ' ') {
             // The reader takes a line feed between a blank and "[%" for an
-            // inserted one, so a blank after a blank may not become one there.
-            candidate = column > 0 && !(starts_command(text, i + 1) && text[i - 1] == ' ');
+            // inserted one, so a blank after a blank may not become one there;
+            // nor may a blank before a "%", as its line would be an escape line.
+            candidate = column > 0 && !(starts_command(text, i + 1) && text[i - 1] == ' ') &&
+                        !(i + 1 < text.size() && text[i + 1] == '%');
             at_blank = true;
         } else if (starts_command(text, i)) {
             in_command = true;
@@ -51,10 +53,25 @@ Break find_break(std::string_view text, std::size_t begin)
     return found;
 }
 
+// A line break of the text right before a "%" becomes a blank, which
+// readers make of a line break inside a comment anyway.
+std::string without_breaks_before_percent(std::string_view movetext)
+{
+    std::string text(movetext);
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '%' && (text[i - 1] == '\n' || text[i - 1] == '\r'))
+            text[i - 1] = ' ';
+    }
+    return text;
 }
 
-std::string wrap_movetext(std::string_view text, std::vector<std::size_t>* inserted_at)
+}
+
+std::string wrap_movetext(std::string_view movetext, std::vector<std::size_t>* inserted_at)
 {
+    // Of the same length: the offsets into the text stay right.
+    const std::string kept = without_breaks_before_percent(movetext);
+    const std::string_view text = kept;
     std::string wrapped;
     wrapped.reserve(text.size() + text.size() / line_width + 1);
     std::size_t begin = 0;

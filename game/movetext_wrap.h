@@ -10,7 +10,9 @@
 // line feed) or, after a blank, just before a "[%" (a line feed is inserted
 // and the blank stays). A blank that follows a blank and precedes a "[%" is no
 // break point, so every "\n[%" after a blank was inserted and the comment
-// reader drops it again. Commands are never split; a stretch
+// reader drops it again. No line begins with a "%", which readers would skip
+// as an escape line: a blank before a "%" is no break point, and a line break
+// of the text before one becomes a blank. Commands are never split; a stretch
 // without break points stays one long line. When inserted_at is given, it
 // receives, in ascending order, the index in the unwrapped text before which
 // each inserted line feed stands.

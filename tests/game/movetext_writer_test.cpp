@@ -197,6 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"NoBreakBeforeCommandWithoutBlank", c79 + "{[%eval 0.25]} x", c79 + "{[%eval 0.25]}\nx"},
         WrapCase{"CommentWords", std::string(75, 'c') + " {a long comment} x",
                  std::string(75, 'c') + " {a\nlong comment} x"},
+        // A line that began with "%" would be skipped as an escape line.
+        WrapCase{"NoBreakBeforePercent", std::string(75, 'c') + " {a %b %c} x",
+                 std::string(75, 'c') + "\n{a %b %c} x"},
+        WrapCase{"LineBreakBeforePercent", "{a\n%b\r\n%c} x", "{a %b\r %c} x"},
         WrapCase{"ManyLines", std::string(2, 'x') + " " + d80 + " " + d80 + " y",
                  std::string(2, 'x') + "\n" + d80 + "\n" + d80 + "\ny"}));
 

@@ -53,6 +53,33 @@ TEST(SaveAndLoad, CommentsWithCommandsStayTheSameHoweverOftenSaved)
     }
 }
 
+// Readers skip a line that begins with "%" (an escape line). However the
+// words of a comment fall at the line's end, and with a line break of the
+// user's before a "%", no line of a saved game begins with one: a file of two
+// such games reads back as those two games.
+TEST(SaveAndLoad, NoLineBeginsWithAPercentSign)
+{
+    std::string percents;
+    for (int i = 1; i <= 30; ++i)
+        percents += " %" + std::to_string(i);
+    for (std::size_t padding = 0; padding < 80; ++padding) {
+        ChessGame game("[Event \"Percent\"]\n\n1. e4 {" + std::string(padding, 'w') + percents + "} e5 1-0\n");
+        game.goto_end();
+        game.back();
+        game.set_comment("typed on\n%two lines");
+        const std::string saved = game.pgn();
+        ASSERT_EQ(saved.find("\n%"), std::string::npos) << saved;
+        PgnFile file;
+        file.open(pgn_test::write_temp_file("percent.pgn", saved + saved));
+        for (int n = 0; n < 2; ++n) {
+            const std::string read = file.next_game();
+            ASSERT_EQ(read, saved) << "padding " << padding;
+            ASSERT_EQ(ChessGame(read).pgn(), saved) << "padding " << padding;
+        }
+        ASSERT_EQ(file.next_game(), "") << "padding " << padding;
+    }
+}
+
 TEST(SaveAndLoad, OffsetsNameTheMovesAfterBreaksBeforeCommands)
 {
     for (std::size_t padding = 0; padding < 100; padding += 7) {
