@@ -101,7 +101,12 @@ void fold_engine_info(std::string& pending, const std::string& info, bool white)
             if (count > 0)
                 line[word == "nodes" ? acn : nps] = std::to_string(count);
         } else if (word == "depth") {
-            in >> line[depth];
+            // A number only: the engine's own word could pass for a comment
+            // command ("1][%clk") in the game's text.
+            std::int64_t plies = 0;
+            if (!(in >> plies))
+                break;
+            line[depth] = std::to_string(plies);
         } else if (word == "hashfull") {
             in >> word;
         }

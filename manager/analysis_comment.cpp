@@ -86,8 +86,10 @@ void update_analysis_comment(std::string& comment, const std::string& info, bool
         } else if (word == "nps") {
             nodes_per_second = next_number<std::int64_t>(in).value_or(nodes_per_second);
         } else if (word == "depth") {
-            if (std::string value; in >> value) {
-                depth = value;
+            // A number only: the engine's own word could pass for a comment
+            // command ("1][%clk") in the game's text.
+            if (const auto plies = next_number<std::int64_t>(in)) {
+                depth = std::to_string(*plies);
             }
         }
     }

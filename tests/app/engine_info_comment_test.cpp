@@ -28,6 +28,7 @@ TEST(EngineInfoComment, BuildsThePendingCommentFromInfoLines)
         {"[%eval 1]", " score lowerbound", true, ""},
         {"[%eval 1]", " hashfull 500 depth 6", true, "[%eval 1][%depth 6]"},
         {"", " depth 5 nodes abc depth 9", true, "[%depth 5]"},
+        {"", " depth 2][%clk score cp 5", true, "[%eval 0.05][%depth 2]"},
         // Lines without a score give each kind its latest value, once.
         {"[%eval -3.52][%acn 298982][%depth 9]", " depth 9 nodes 361987 nps 900 time 1500", true,
          "[%eval -3.52][%emt 0:0:2][%acn 361987][%nps 900][%depth 9]"},

@@ -45,6 +45,7 @@ TEST(AnalysisComment, WorkedEngineLines)
         // Values that are missing or not numbers count for nothing.
         {true, "[%eval 1]", " score cp", "[%eval 1]"},
         {true, "", " score cp abc depth 5 nodes", "[%depth 5]"},
+        {true, "", " depth 1][%clk score cp 5", "[%eval 0.05]"},
         {true, "", " string time is up", ""},
         // Only the line the engine plays counts: "multipv 1" or none.
         {true, full, " depth 12 multipv 2 score cp -41 nodes 9 nps 9 time 9000 pv d2d4", full},
