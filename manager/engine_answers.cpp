@@ -1,8 +1,8 @@
 #include "manager/engine_answers.h"
 
+#include "manager/engine_words.h"
 #include "manager/game_result.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -38,15 +38,13 @@ std::optional<std::string> engine_answer_result(const ChessPosition& position, M
 
 std::string illegal_move_result(bool mover_white, const std::string& text)
 {
-    return std::string(mover_white ? "0-1" : "1-0") + " {illegal move: " + text + "}";
+    return std::string(mover_white ? "0-1" : "1-0") + " {illegal move: " + engine_words_for_comment(text) + "}";
 }
 
 std::string refused_position_result(bool refuser_white, const std::string& refusal)
 {
-    std::string words = refusal;
-    std::replace(words.begin(), words.end(), '{', '(');
-    std::replace(words.begin(), words.end(), '}', ')');
-    return std::string(refuser_white ? "0-1" : "1-0") + " {engine cannot take this position: " + words + "}";
+    return std::string(refuser_white ? "0-1" : "1-0") +
+           " {engine cannot take this position: " + engine_words_for_comment(refusal) + "}";
 }
 
 std::string resignation_result(bool resigner_white)

@@ -31,14 +31,16 @@ bool is_no_move(const std::string& text);
 std::optional<std::string> engine_answer_result(const ChessPosition& position, MoveGenerator& generator,
                                                 const Move& move, const std::string& text, bool mover_white);
 
-// "0-1 {illegal move: TEXT}" when White's engine sent it, else "1-0 ...".
+// "0-1 {illegal move: TEXT}" when White's engine sent it, else "1-0 ...";
+// TEXT made fit for a comment (engine_words_for_comment).
 std::string illegal_move_result(bool mover_white, const std::string& text);
 
 // The loss of an engine that cannot take the position of its game: the
 // engine's line that refused it (what the driver forwards after
 // "position_refused ") goes in the comment, "0-1 {engine cannot take this
-// position: Illegal move: edit}" for White's engine. Braces in the line
-// become parentheses, so that the comment stays one.
+// position: Illegal move: edit}" for White's engine. The line is made fit
+// for a comment (engine_words_for_comment), so that the comment stays one and
+// holds no result.
 std::string refused_position_result(bool refuser_white, const std::string& refusal);
 
 // "0-1 {white resigns}" or "1-0 {black resigns}".

@@ -1,6 +1,7 @@
 // The referee's rules on worked positions, and the clock rules of engine
 // games on a stubbed clock.
 #include "game/game_result_text.h"
+#include "manager/engine_answers.h"
 #include "manager/engine_failure_comment.h"
 #include "manager/game_result.h"
 #include "manager/time_verdicts.h"
@@ -156,25 +157,37 @@ TEST(GameRules, ASilentEngineLosesAtEveryLevel)
     }
 }
 
-// How a crashed engine ended stands in its result's comment whatever it
-// wrote: the reader of result lines finds the loser's result and the words
-// as one comment, their braces and results made harmless.
+// An engine's words stand in its result's comment whatever it wrote: how it
+// ended, the line that refused its position, the text it gave as its move.
+// The reader of result lines finds the loser's result and the words as one
+// comment, their braces, results, comment commands and line ends made
+// harmless.
 TEST(GameRules, AnEnginesWordsStayInsideItsFailureComment)
 {
     const struct {
-        std::string how;
-        std::string comment;
+        std::string words;
+        std::string fit;
     } cases[] = {
-        {"", "engine failure"},
-        {"it ended with status 3 after \"go\"", "engine failure: it ended with status 3 after \"go\""},
-        {"its output ends \"1-0 {White mates}\"", "engine failure: its output ends \"1 - 0 (White mates)\""},
-        {"its output ends \"} 1/2-1/2 {\"", "engine failure: its output ends \") 1/2 - 1/2 (\""},
+        {"it ended with status 3 after \"go\"", "it ended with status 3 after \"go\""},
+        {"its output ends \"1-0 {White mates}\"", "its output ends \"1 - 0 (White mates)\""},
+        {"its output ends \"} 1/2-1/2 {\"", "its output ends \") 1/2 - 1/2 (\""},
+        {"Illegal move (a game ended 0-1 first): edit", "Illegal move (a game ended 0 - 1 first): edit"},
+        {"[%eval 99] [%emt 9:9:9] [%clk 0:00:01]", "(%eval 99) (%emt 9:9:9) (%clk 0:00:01)"},
+        {"a\n%b\r%c\t*", "a %b %c *"},
     };
     for (const auto& test : cases) {
-        const GameResultText read = split_result_text("0-1 {" + engine_failure_comment(test.how) + "}");
-        EXPECT_EQ(read.result, "0-1") << test.how;
-        EXPECT_EQ(read.comment, test.comment) << test.how;
+        const std::pair<std::string, std::string> lines[] = {
+            {"1-0 {" + engine_failure_comment(test.words) + "}", "engine failure: "},
+            {refused_position_result(false, test.words), "engine cannot take this position: "},
+            {illegal_move_result(false, test.words), "illegal move: "},
+        };
+        for (const auto& [line, start] : lines) {
+            const GameResultText read = split_result_text(line);
+            EXPECT_EQ(read.result, "1-0") << line;
+            EXPECT_EQ(read.comment, start + test.fit) << line;
+        }
     }
+    EXPECT_EQ(engine_failure_comment(""), "engine failure");
 }
 
 }

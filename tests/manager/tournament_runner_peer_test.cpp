@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -98,6 +99,66 @@ TEST(TournamentRunnerPeer, MatchOfStockfishAndFairymaxAtAFixedMoveTime)
         ++count;
     }
     EXPECT_EQ(count, 2u);
+}
+
+// Engines whose words hold results, comment commands and a "%" where a line
+// of the PGN text may begin: last words before a crash, a refusal of the
+// position that names a result, and a move named "1-0". Each game is scored
+// alike in the runner's list, the .trn and the PGN's result tag as the
+// project's reader and pgn-extract read it, and no engine word is read as a
+// comment command.
+TEST(TournamentRunnerPeer, AnEnginesWordsInItsGamesTextStayWords)
+{
+    RunnerDir dir;
+    // A shell engine that answers its input lines as the cases given say.
+    const auto engine = [&dir](const std::string& name, const std::string& cases) {
+        const std::string path = dir.path() + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\nwhile read -r line; do\n  case $line in\n" << cases << "  esac\ndone\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    };
+    const std::string uci = "    uci) echo uciok;;\n    isready) echo readyok;;\n";
+    std::string percents;
+    for (int i = 0; i < 60; ++i) {
+        percents += " %";
+    }
+    write_engines_cfg(
+        dir.path(),
+        {{"Player", scripted_fake_engine(dir.path(), "player", "d2d4"), "uci"},
+         {"Ender",
+          engine("ender", uci + "    go*) echo 'info string [%eval 99] [%emt 9:9:9] [%clk 0:00:01]'\n"
+                                "         echo 'info string" + percents + "'; exit 3;;\n"),
+          "uci"},
+         {"Refuser", engine("refuser", "    edit) echo 'Illegal move (a game ended 1-0 first): edit';;\n"), "xboard_v1"},
+         {"Namer", engine("namer", uci + "    go*) echo 'bestmove 1-0';;\n"), "uci"}});
+    std::ofstream(dir.path() + "/suite.epd") << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n";
+    write_tournament(dir.path(), {.event = "Words", .level = "fixed_depth 1", .suite = dir.path() + "/suite.epd",
+                                  .participants = {"Player", "Ender", "Refuser", "Namer"},
+                                  .games = {{"1", 1, 1, 2}, {"2", 1, 3, 1}, {"3", 1, 4, 1}}});
+
+    const RunnerDir::Run run = dir.run("Words");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Lines expected = {"1\tPlayer\tEnder\t1-0", "2\tRefuser\tPlayer\t0-1", "3\tNamer\tPlayer\t0-1"};
+    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(trn_games(dir.read("tournaments/Words.trn")), expected);
+    const std::string pgn_path = dir.path() + "/Words.pgn";
+    const Lines games = pgn_games(pgn_path);
+    ASSERT_EQ(games.size(), expected.size()) << dir.read("Words.pgn");
+    const std::string extracted =
+        run_command(quoted(peer_program("pgn-extract")) + " -s -w100000 " + quoted(pgn_path) + " 2>&1");
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const std::string result = expected[i].substr(expected[i].rfind('\t') + 1);
+        EXPECT_EQ(ChessGame(games[i]).get_tag("Result"), result) << games[i];
+        at = extracted.find("[Result \"", at);
+        ASSERT_NE(at, std::string::npos) << extracted;
+        EXPECT_EQ(extracted.substr(at, 10 + result.size()), "[Result \"" + result + "\"") << extracted;
+        ++at;
+    }
+    EXPECT_EQ(extracted.find("[Result \"", at), std::string::npos) << extracted;
+    for (const char* command : {"[%clk", "[%emt 9", "[%eval 99"}) {
+        EXPECT_EQ(extracted.find(command), std::string::npos) << extracted;
+    }
 }
 
 // Two Stockfish engines in their Chess960 mode from starts with the kings on
