@@ -29,10 +29,10 @@ int main(int argc, char* argv[])
         Interface window(program, board_size);
         Gtk::Main::run(window);
     } catch (const std::exception& error) {
-        std::cerr << error.what() << std::endl;
+        std::cerr << "torvane: " << error.what() << std::endl;
         status = 1;
     } catch (const Glib::Exception& error) {
-        std::cerr << error.what() << std::endl;
+        std::cerr << "torvane: " << error.what() << std::endl;
         status = 1;
     }
     ignore_quit_signals();

@@ -1,7 +1,12 @@
 #include "files/home_dir.h"
 
+#include "files/system_reason.h"
+
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,15 +32,33 @@ std::string component(const std::string& path, int index)
     return "";
 }
 
-// Creates the directory unless something exists under that name already.
-void create_if_missing(const std::string& directory, const char* error_text)
+// Where the per-user files are kept for the per-user directory, as advice
+// to a user whose directory cannot be made there.
+std::string where_files_are_kept(const std::string& directory)
 {
-    if (std::filesystem::exists(directory)) {
+    if (directory == "./") {
+        return "Started outside /home, the program keeps engines.cfg and tournaments/ in the folder it is started "
+               "from: start it in a folder you can write, or below your home folder.";
+    }
+    return "Started below /home/<user>, the program keeps engines.cfg and tournaments/ in "
+           "/home/<user>/.torvanechess/: start it below your own home folder.";
+}
+
+// Makes the directory (named in full, for the user, as full_name) unless a
+// directory is there already.
+void create_if_missing(const std::string& directory, const std::string& full_name, const std::string& advice)
+{
+    struct stat status {};
+    if (::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         return;
     }
-    if (!std::filesystem::create_directory(directory)) {
-        throw std::runtime_error(error_text);
+    if (::mkdir(directory.c_str(), 0777) == 0) {
+        return;
     }
+    const int error = errno;
+    const std::string reason =
+        error == EEXIST ? std::string("something that is no folder has its name") : system_reason(error);
+    throw std::runtime_error("The folder " + full_name + " cannot be made: " + reason + ". " + advice);
 }
 
 }
@@ -50,8 +73,16 @@ std::string HomeDir::directory_for(const std::string& working_directory)
 
 HomeDir::HomeDir()
 {
-    std::string path = directory_for(std::filesystem::current_path().string());
-    create_if_missing(path, "HomeDir() constructor failed");
-    create_if_missing(path + "tournaments/", "HomeDir/tournaments constructor failed");
+    std::error_code error;
+    const std::string working = std::filesystem::current_path(error).string();
+    if (error) {
+        throw std::runtime_error("The folder the program was started in cannot be found: " +
+                                 system_reason(error.value()) + ". Start it in a folder that exists.");
+    }
+    const std::string path = directory_for(working);
+    const std::string full_name = path == "./" ? (working == "/" ? working : working + "/") : path;
+    const std::string advice = where_files_are_kept(path);
+    create_if_missing(path, full_name, advice);
+    create_if_missing(path + "tournaments/", full_name + "tournaments/", advice);
     m_path = path;
 }

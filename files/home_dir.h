@@ -9,7 +9,11 @@ class HomeDir {
 public:
     // Derives the path from the current working directory and creates the
     // directory and its "tournaments/" subdirectory when missing. Throws
-    // std::runtime_error when a directory cannot be created.
+    // std::runtime_error with a sentence for the user when the working
+    // directory cannot be found or a directory cannot be made: the folder's
+    // full name, the system's reason and where the program keeps its files
+    // ("The folder /usr/games/tournaments/ cannot be made: permission
+    // denied. …").
     HomeDir();
 
     // The per-user directory, ending in "/".

@@ -667,14 +667,18 @@ TEST(Program, AnUnusablePerUserDirectoryEndsItWithTheErrorAndAFailureStatus)
 {
     // Outside /home the per-user directory is the working directory, whose
     // "tournaments" must be a directory: a plain file of that name, which no
-    // user (root neither) can turn into one, stops the program.
+    // user (root neither) can turn into one, stops the program, which says
+    // so in a sentence that names the folder in full.
     const std::string start = torvane_test::make_temp_dir("torvane-start");
     std::ofstream(start + "/tournaments") << "not a directory\n";
     const std::string output =
         torvane_test::run_command("cd " + torvane_test::quoted(start) + " && " +
                                   torvane_test::quoted(TORVANE_BINARY_DIR "/app/torvane") + " -s 640 2>&1; echo status=$?");
     EXPECT_NE(output.find("boardsize=640\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("tournaments"), std::string::npos) << output;
+    EXPECT_NE(output.find("torvane: The folder " + start + "/tournaments/ cannot be made: something that is no folder "
+                          "has its name. Started outside /home"),
+              std::string::npos)
+        << output;
     EXPECT_NE(output.find("status=1"), std::string::npos) << output;
 }
 

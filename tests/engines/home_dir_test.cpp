@@ -1,12 +1,15 @@
 #include "files/home_dir.h"
 
 #include "tests/engines/temp_working_dir.h"
+#include "tests/support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -54,12 +57,46 @@ TEST(HomeDir, ExistingEntriesAreLeftAlone)
     EXPECT_EQ(torvane_test::TempWorkingDir::read_file("tournaments/event.trn"), "kept");
 }
 
-TEST(HomeDir, AFileInPlaceOfTheTournamentFolderIsReportedAndKept)
+// A tournament folder that cannot be made is told in a sentence that names
+// it in full, with the reason and where the files are kept, and what is in
+// its place stays. Only an ordinary user is refused by a folder's mode: the
+// child that tries to make it is one.
+TEST(HomeDir, ATournamentFolderThatCannotBeMadeIsToldInWords)
 {
+    namespace fs = std::filesystem;
     torvane_test::TempWorkingDir dir;
-    torvane_test::TempWorkingDir::write_file("tournaments", "a file");
-    EXPECT_THROW(HomeDir(), std::filesystem::filesystem_error);
-    EXPECT_EQ(torvane_test::TempWorkingDir::read_file("tournaments"), "a file");
+    const std::string cannot = "The folder " + dir.path() + "/tournaments/ cannot be made: ";
+    const std::string advice = ". Started outside /home, the program keeps engines.cfg and tournaments/ in the folder "
+                               "it is started from: start it in a folder you can write, or below your home folder.";
+    const fs::perms everyone_reads = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
+    const struct {
+        const char* name;
+        fs::perms folder;
+        const char* in_place;
+        std::string words;
+    } cases[] = {
+        {"a file in its place", everyone_reads, "a file", cannot + "something that is no folder has its name" + advice},
+        {"an unwritable folder", everyone_reads & ~fs::perms::owner_write, "", cannot + "permission denied" + advice},
+    };
+    for (const auto& c : cases) {
+        if (*c.in_place != '\0') {
+            torvane_test::TempWorkingDir::write_file("tournaments", c.in_place);
+        }
+        fs::permissions(".", c.folder);
+        const std::string told = torvane_test::as_ordinary_user([] {
+            try {
+                HomeDir home;
+            } catch (const std::runtime_error& error) {
+                return std::string(error.what());
+            }
+            return std::string("made");
+        });
+        fs::permissions(".", fs::perms::owner_all);
+        EXPECT_EQ(told, c.words) << c.name;
+        EXPECT_EQ(torvane_test::TempWorkingDir::read_file("tournaments"), c.in_place) << c.name;
+        fs::remove("tournaments");
+    }
 }
 
 }

@@ -337,7 +337,8 @@ TEST(ConsoleEngines, AClosedOutputQuitsAndEndsTheEngine)
 // Started with its standard input closed ("<&-"), the console reads it as
 // an empty input and quits at once, as with /dev/null. A standard output
 // that cannot be written (a full disk) quits it as well, with the error
-// named on standard error and 74 as its exit status.
+// named on standard error and 74 as its exit status. A tournaments folder
+// that cannot be made is named in a sentence, with 73, before any line.
 TEST(ConsoleEngines, AClosedInputEndsTheConsoleAndAFullOutputIsNamed)
 {
     const std::string dir = make_temp_dir("torvane-console-descriptors");
@@ -358,6 +359,14 @@ TEST(ConsoleEngines, AClosedInputEndsTheConsoleAndAFullOutputIsNamed)
     EXPECT_EQ(read("out"), "quit\n");
     EXPECT_EQ(run("</dev/null >/dev/full 2>err"), 74);
     EXPECT_EQ(read("err"), "manager-console: standard output could not be written: No space left on device\n");
+    std::filesystem::remove_all(dir + "/tournaments");
+    std::ofstream(dir + "/tournaments") << "not a folder\n";
+    EXPECT_EQ(run("</dev/null >out 2>err"), 73);
+    EXPECT_EQ(read("out"), "");
+    EXPECT_EQ(read("err"), "manager-console: The folder " + dir + "/tournaments/ cannot be made: something that is no "
+                           "folder has its name. Started outside /home, the program keeps engines.cfg and "
+                           "tournaments/ in the folder it is started from: start it in a folder you can write, or "
+                           "below your home folder.\n");
     std::filesystem::remove_all(dir);
 }
 

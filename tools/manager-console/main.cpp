@@ -16,7 +16,11 @@
 // a quit signal came first. So does a standard output that cannot be written
 // (a full disk): the console names the error on standard error and exits
 // with 74, unless a signal came first. Ctrl+Z stops the engines with the
-// console, and their clocks count only the time it ran.
+// console, and their clocks count only the time it ran. A per-user folder
+// or tournaments folder that cannot be made (started in a folder it cannot
+// write, outside /home) is told on standard error, and the console exits
+// with 73 before it reads anything.
+#include "files/home_dir.h"
 #include "manager/gui_manager.h"
 #include "process/quit_signals.h"
 #include "process/signal_policy.h"
@@ -27,6 +31,7 @@
 #include <csignal>
 #include <chrono>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -37,6 +42,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto wake_up_interval = std::chrono::milliseconds(400);
+// The exit status when the per-user folder cannot be made (the usual status
+// of an output that cannot be created).
+constexpr int unmade_folder_status = 73;
 // How often the reader looks at the manager while no input arrives.
 constexpr int poll_ms = 50;
 
@@ -94,6 +102,14 @@ int main(int argc, char** argv)
     StandardOutput output;
     QuitSignals signals(true);
     ConsoleInbox inbox(std::cout);
+    // The manager makes the per-user folder, which fails in words here
+    // rather than as an uncaught error there.
+    try {
+        HomeDir();
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "manager-console: " << failure.what() << std::endl;
+        return unmade_folder_status;
+    }
     GuiManager manager(argc > 0 ? argv[0] : "manager-console");
     manager.set_interface(&inbox);
     std::thread thread(std::ref(manager));
