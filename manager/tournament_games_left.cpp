@@ -30,7 +30,7 @@ std::string no_tournament_heading() { return "No tournament loaded"; }
 
 std::string unreadable_tournament_reason(const std::string& name, const std::exception& error)
 {
-    return "The tournament \"" + Tournament::trimmed_name(name) + "\" cannot be read: " + load_fault_reason(error) +
+    return "The tournament \"" + name + "\" cannot be read: " + load_fault_reason(error) +
            ".";
 }
 

@@ -8,8 +8,10 @@ Tournament::Tournament() : m_random_engine(m_random_source()) {}
 
 bool Tournament::is_valid_event_name(const std::string& event)
 {
-    return !event.empty() && event.front() != '.' && event.size() <= longest_event_name &&
-           event.find_first_of(std::string("/\n\r\0", 4)) == std::string::npos && trimmed_name(event) == event;
+    // An event line drops the blanks before the name, so a name beginning
+    // with one would not read back; blanks at its end stay on the line.
+    return !event.empty() && event.front() != '.' && event.front() != ' ' && event.front() != '\t' &&
+           event.size() <= longest_event_name && event.find_first_of(std::string("/\n\r\0", 4)) == std::string::npos;
 }
 
 std::string Tournament::trimmed_name(const std::string& name)
@@ -37,8 +39,8 @@ void Tournament::check_event_name(const std::string& event)
 
 std::string Tournament::event_name_rules()
 {
-    return "an event must not be empty, hold \"/\", a line end or a NUL character, begin with \".\", begin or end "
-           "with a blank or tab, or be longer than " +
+    return "an event must not be empty, hold \"/\", a line end or a NUL character, begin with \".\", a blank or a "
+           "tab, or be longer than " +
            std::to_string(longest_event_name) + " bytes";
 }
 

@@ -48,22 +48,24 @@ public:
     // keeps the rules that event_name_rules words.
     static bool is_valid_event_name(const std::string& event);
     // The rules of an event name in words, as the end of a sentence: not
-    // empty, no "/", line end or NUL character, no "." at its start, no
-    // blank or tab at either end, at most longest_event_name bytes.
+    // empty, no "/", line end or NUL character, no ".", blank or tab at its
+    // start, at most longest_event_name bytes. Blanks at its end are kept,
+    // as earlier versions saved such events.
     static std::string event_name_rules();
     // The longest event whose files all have names that a file system takes
     // (255 bytes): its lock file ".<event>.trn.lock" is the longest of them.
     static constexpr std::size_t longest_event_name = 255 - 10;
-    // A tournament's name as the user gives it, without the blanks and tabs
-    // at either end: no tournament's file name begins or ends with one.
+    // A tournament's name as the user types it, without the blanks and tabs
+    // at either end.
     static std::string trimmed_name(const std::string& name);
     // The name of the tournament that given names, whoever gives it (the
-    // user, the list of saved files, a program's argument): trimmed_name of
-    // it. Throws a TournamentLoadError naming the file when a file is saved
-    // under given itself and trimming changes it ("Foo .trn" beside
-    // "Foo.trn"): that file is no tournament's, and is never taken for
-    // another one. Its reason says all that must change for the file to be
-    // read: its name, and its event line unless that names it as renamed.
+    // user, the list of saved files, a program's argument): given itself when
+    // a file is saved under it ("Cup .trn" for "Cup "), else trimmed_name of
+    // it. Throws a TournamentLoadError naming the file when such a file has
+    // a name that no event can have (a blank at its start): that file is no
+    // tournament's, and is never taken for another one. Its reason says all
+    // that must change for the file to be read: its name, and its event line
+    // unless that names it as renamed.
     std::string saved_name(const std::string& given) const;
     // Throws std::logic_error naming the event when it breaks that rule.
     static void check_event_name(const std::string& event);

@@ -1,34 +1,82 @@
 #include "tournament/tournament_argument.h"
 
-#include "tournament/tournament.h"
-
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string file_end = ".trn";
+
+// Whether anything is at the path, a dangling link too.
+bool present(const fs::path& path)
+{
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool same_file(const fs::path& one, const fs::path& other)
+{
+    std::error_code error;
+    return fs::equivalent(one, other, error);
+}
+
+// The full path of a path from the working directory, for the user.
+std::string full_path(const fs::path& path)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return (error ? path : absolute.lexically_normal()).string();
+}
+
+// Why the argument, which names file, names no tournament of the folder.
+std::invalid_argument file_elsewhere(const std::string& argument, const fs::path& file, const std::string& folder)
+{
+    const std::string name = file.stem().string();
+    std::string advice = "Give the name of a tournament saved there (its file's name without \".trn\").";
+    if (!name.empty() && present(folder + name + file_end)) {
+        advice = "Give the tournament's name, \"" + name + "\", to play the one saved there.";
+    }
+    return std::invalid_argument("\"" + argument + "\" names " + full_path(file) +
+                                 ", which is not in the tournaments folder " + full_path(folder) +
+                                 ": a tournament is played only from its file there. " + advice);
+}
+
+std::logic_error missing(const std::string& path) { return std::logic_error(path + " doesn't exist!"); }
+
+}
+
 std::string tournament_name_of_argument(const std::string& argument, const std::string& tournaments_folder)
 {
-    namespace fs = std::filesystem;
-    std::error_code missing;
-    const std::string trimmed = Tournament::trimmed_name(argument);
-    // No tournament's name holds a "/".
-    if (trimmed.find('/') == std::string::npos &&
-        fs::exists(fs::symlink_status(tournaments_folder + trimmed + ".trn", missing))) {
-        return argument;
+    const bool ends_as_file = argument.size() > file_end.size() && argument.ends_with(file_end);
+    if (argument.find('/') == std::string::npos) {
+        // No tournament's name holds a "/": the argument is a name, or the
+        // name of a file of the tournaments folder.
+        if (present(tournaments_folder + argument + file_end)) {
+            return argument;
+        }
+        if (!ends_as_file) {
+            throw missing(tournaments_folder + argument + file_end);
+        }
+        const std::string file = tournaments_folder + argument;
+        if (present(argument) && !same_file(argument, file)) {
+            throw file_elsewhere(argument, argument, tournaments_folder);
+        }
+        if (!present(file)) {
+            throw missing(file);
+        }
+        return argument.substr(0, argument.size() - file_end.size());
     }
-    const bool file_name = trimmed.ends_with(".trn") && trimmed.size() > 4;
-    const std::string stem = file_name ? trimmed.substr(0, trimmed.size() - 4) : trimmed;
-    const std::size_t slash = stem.rfind('/');
-    if (slash == std::string::npos) {
-        return stem;
+    const fs::path file = present(argument + file_end) || !ends_as_file ? argument + file_end : argument;
+    const fs::path folder = file.parent_path().empty() ? fs::path("/") : file.parent_path();
+    const std::string name = file.stem().string();
+    if (name.empty() || !same_file(folder, tournaments_folder)) {
+        throw file_elsewhere(argument, file, tournaments_folder);
     }
-    const std::string name = stem.substr(slash + 1);
-    const fs::path folder = slash == 0 ? fs::path("/") : fs::path(stem.substr(0, slash));
-    if (!name.empty() &&
-        (fs::equivalent(folder, tournaments_folder, missing) || fs::equivalent(folder, ".", missing))) {
-        return name;
+    if (!present(tournaments_folder + name + file_end)) {
+        throw missing(tournaments_folder + name + file_end);
     }
-    throw std::invalid_argument("\"" + argument + "\" is no tournament of the folder " + tournaments_folder +
-                                ": give the tournament's name, which is the name of its file there without "
-                                "\".trn\"");
+    return name;
 }

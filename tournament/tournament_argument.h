@@ -2,13 +2,17 @@
 
 #include <string>
 
-// A program's argument that names a saved tournament: the tournament's name
-// ("Blitz"), or the tournament's own file in another form ("Blitz.trn",
-// "./Blitz", "tournaments/Blitz", "tournaments/Blitz.trn", an absolute path
-// to it). Returns the tournament's name: the argument itself when a file is
-// saved under it in the tournaments folder (a tournament may be named
-// "x.trn"), or has no "/" and no ".trn" end; otherwise the file's name
-// without ".trn" when the argument leads to the tournaments folder or the
-// working directory. Throws std::invalid_argument, in words for the user,
-// for a path that leads elsewhere: a tournament is played from its folder.
+// A program's argument that names a saved tournament, taken as written (no
+// blank is dropped): the tournament's name ("Blitz", "Cup " with its
+// blank), its file's name ("Blitz.trn"), or a path from the working
+// directory to that file, with or without ".trn" ("tournaments/Blitz",
+// "./tournaments/Blitz.trn", an absolute path). Returns the name of the
+// tournament whose file in tournaments_folder is the file the argument
+// names; a name is the tournament's own even where it ends in ".trn".
+// Throws std::invalid_argument, in words for the user that name the file
+// by its full path, when the argument names a file of another folder: a
+// path that leads elsewhere, or a file's name that the working directory
+// holds as another file. Throws std::logic_error "<path> doesn't exist!"
+// (the words of Tournament::load) when no file is at the path in the
+// tournaments folder.
 std::string tournament_name_of_argument(const std::string& argument, const std::string& tournaments_folder);

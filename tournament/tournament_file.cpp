@@ -63,12 +63,15 @@ std::string Tournament::saved_name(const std::string& given) const
     if (!names_untrimmed_file(given)) {
         return trimmed_name(given);
     }
+    if (is_valid_event_name(given)) {
+        return given;
+    }
     // Everything that must change for it to be read: its name, and its
     // event line when that does not name it as renamed (an earlier version
     // saved the event with the blank).
     const std::string name = trimmed_name(given);
-    std::string reason = "its file \"" + given + ".trn\" has a name that begins or ends with a blank or tab, which "
-                         "no tournament's name does: to use it, rename it to \"" + name + ".trn\"";
+    std::string reason = "its file \"" + given + ".trn\" has a name that begins with a blank or tab, which no "
+                         "tournament's name does: to use it, rename it to \"" + name + ".trn\"";
     std::error_code missing;
     if (std::filesystem::exists(file_path(name), missing)) {
         reason += " once the file of that name is out of the way";

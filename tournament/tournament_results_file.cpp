@@ -62,7 +62,7 @@ bool same_text_in_other_form(const std::string& one, const std::string& other)
 void load_tournament_from_its_file(Tournament& tournament, const std::string& name)
 {
     tournament.load(name);
-    const std::string own = Tournament::trimmed_name(name);
+    const std::string own = tournament.saved_name(name);
     const std::string event = tournament.get_event();
     if (event == own) {
         return;

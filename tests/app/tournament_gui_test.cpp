@@ -858,7 +858,7 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     std::ofstream("tournaments/bad.trn") << "iterations many\n";
     std::ofstream("tournaments/cut.trn") << "version 1.15\nparticipant One\nparticipant Two\n"
                                             "game       1   round=1   opening=0  pairing=1-2   result=";
-    // Cut in its header; and saved under a name that ends in a blank beside
+    // Cut in its header; and copied to a name that ends in a blank beside
     // the file without it.
     std::ofstream("tournaments/header.trn") << "version 1.15\nevent header\nsite  ?\nlevel fixed_depth 1\n"
                                                "type match\niterations 4";
@@ -887,9 +887,10 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
          "The tournament \"header\" cannot be read: it has no \"participant\" line, which every tournament has: the "
          "file is cut short or damaged."},
         {"Iter ", 2, "Tournament not loaded",
-         "The tournament \"Iter \" cannot be read: its file \"Iter .trn\" has a name that begins or ends with a "
-         "blank or tab, which no tournament's name does: to use it, rename it to \"Iter.trn\" once the file of that "
-         "name is out of the way."},
+         "The tournament \"Iter \" cannot be read: its event line names another tournament, \"Iter\", whose file "
+         "is \"Iter.trn\": played, its results would be saved over that file. To play it as \"Iter \", change its "
+         "event line to \"event Iter \". \"Iter.trn\" is there already, with 0 of 7 games played; renamed to it, "
+         "this file would replace those results."},
         {"Iter copy", 2, "Tournament not loaded",
          "The tournament \"Iter copy\" cannot be read: its event line names another tournament, \"Iter\", whose file "
          "is \"Iter.trn\": played, its results would be saved over that file. To play it as \"Iter copy\", change its "

@@ -7,7 +7,6 @@
 #include "tests/manager/session_tokens.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/test_time.h"
-#include "tournament/tournament.h"
 #include "tournament/tournament_lock.h"
 
 #include <gtest/gtest.h>
@@ -293,9 +292,11 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
         {"Missing", "./tournaments/Missing.trn doesn't exist"},
         {"Header", "it has no \"participant\" line, which every tournament has: the file is cut short or damaged"},
         {"Version", "it has no \"event\" line, which every tournament has: the file is cut short or damaged"},
-        {"Whole ", "its file \"Whole .trn\" has a name that begins or ends with a blank or tab, which no "
-                   "tournament's name does: to use it, rename it to \"Whole.trn\" once the file of that name is out "
-                   "of the way"},
+        // A name that ends in a blank is the file's own, as written.
+        {"Whole ", "its event line names another tournament, \"Whole\", whose file is \"Whole.trn\": played, its "
+                   "results would be saved over that file. To play it as \"Whole \", change its event line to "
+                   "\"event Whole \". \"Whole.trn\" is there already, with 0 of 1 games played; renamed to it, this "
+                   "file would replace those results"},
         {"Whole copy", "its event line names another tournament, \"Whole\", whose file is \"Whole.trn\": played, its "
                        "results would be saved over that file. To play it as \"Whole copy\", change its event line to "
                        "\"event Whole copy\". \"Whole.trn\" is there already, with 0 of 1 games played; renamed to it, "
@@ -305,7 +306,7 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
     for (const auto& [name, reason] : cases) {
         console.send("0 load_tournament " + name);
         console.send("0 start_tournament");
-        const std::string shown = Tournament::trimmed_name(name.substr(0, name.find('\r')));
+        const std::string shown = name.substr(0, name.find('\r'));
         EXPECT_EQ(console.lines_until("tournament_finished"),
                   (Lines{"telluser Tournament_doesn't_exist",
                          "telluser Tournament_not_started The tournament \"" + shown + "\" cannot be read: " + reason +

@@ -575,14 +575,16 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              std::ofstream(dir.path() + "/tournaments/Zeroed.trn")
                  << text.substr(0, 40) << std::string(text.size() - 40, '\0');
          }, "cannot be read: it holds NUL bytes: the file is damaged", nullptr, true},
-        // An event that ends in a blank, and a name given with one, which a
-        // file of that very name holds beside the one without it.
+        // An event that ends in a blank, which is another file's name, and
+        // a name given with one, whose file names the tournament without it.
         {"Blank", [&](const RunnerDir& dir) { fools_mate(dir, "Blank ", "Blank"); },
-         "its event line names \"Blank \", which cannot name a file", nullptr, true},
+         "cannot be read: its event line names another tournament, \"Blank \", whose file is \"Blank .trn\"",
+         nullptr, true},
         {"Foo ", [&](const RunnerDir& dir) {
              fools_mate(dir, "Foo", "");
              fools_mate(dir, "Foo", "Foo ");
-         }, "cannot be read: its file \"Foo .trn\" has a name that begins or ends with a blank", nullptr, true},
+         }, "The tournament \"Foo \" cannot be read: its event line names another tournament, \"Foo\"", nullptr,
+         true},
         // A file name whose letter and accent are two characters (NFD),
         // beside an event line where they are one (NFC): told, as the two
         // look the same.
@@ -618,24 +620,59 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
     }
 }
 
-// The runner takes the tournament's name, or its file named in another
-// form; a file of another folder is refused as a wrong command line.
+// The runner takes the tournament's name as written (a name that ends in a
+// blank: the resumed runs), or its file named in another form; a file of another folder, named by a path or as a file of
+// the working folder beside the tournament's own, is refused as a wrong
+// command line in words that name it, and plays nothing. A tournaments
+// folder that cannot be made is told, and so is the command line.
 TEST(TournamentRunner, TheTournamentsFileNamesItToo)
 {
     RunnerDir dir;
     fools_mate(dir, "Done", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
-    for (const std::string& given : {std::string("Done.trn"), std::string("./Done"), std::string("tournaments/Done"),
-                                     dir.path() + "/tournaments/Done.trn"}) {
+    for (const std::string& given : {std::string("Done.trn"), std::string("tournaments/Done"),
+                                     std::string("./tournaments/Done.trn"), dir.path() + "/tournaments/Done.trn"}) {
         const RunnerDir::Run run = dir.run(given);
         EXPECT_EQ(run.status, 0) << given << ": " << run.errors;
         EXPECT_EQ(run.errors, "") << given;
     }
+    fools_mate(dir, "T", "", {{"1", 0, 1, 2}});
+    std::filesystem::copy_file(dir.path() + "/tournaments/T.trn", dir.path() + "/T.trn");
     std::filesystem::create_directories(dir.path() + "/copies");
-    std::filesystem::copy_file(dir.path() + "/tournaments/Done.trn", dir.path() + "/copies/Done.trn");
-    const RunnerDir::Run run = dir.run("copies/Done.trn");
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.errors, "tournament-runner: \"copies/Done.trn\" is no tournament of the folder ./tournaments/: give "
-                          "the tournament's name, which is the name of its file there without \".trn\"\n");
+    std::filesystem::copy_file(dir.path() + "/tournaments/T.trn", dir.path() + "/copies/T.trn");
+    const std::string not_there = ", which is not in the tournaments folder " + dir.path() +
+                                  "/tournaments/: a tournament is played only from its file there. Give the "
+                                  "tournament's name, \"T\", to play the one saved there.\n";
+    const struct {
+        std::string given;
+        int status;
+        std::string errors;
+    } refused[] = {
+        {"./T.trn", 2, "tournament-runner: \"./T.trn\" names " + dir.path() + "/T.trn" + not_there},
+        {"T.trn", 2, "tournament-runner: \"T.trn\" names " + dir.path() + "/T.trn" + not_there},
+        {"copies/T", 2, "tournament-runner: \"copies/T\" names " + dir.path() + "/copies/T.trn" + not_there},
+        // Taken as written: no blank is dropped.
+        {" T", 1,
+         "tournament-runner: The tournament \" T\" cannot be read: ./tournaments/ T.trn doesn't exist. Nothing was "
+         "played.\n"},
+        {"", 2,
+         "usage: tournament-runner NAME   (plays the tournament saved as NAME.trn in the folder " + dir.path() +
+             "/tournaments/; NAME.trn, or a path from here to that file, names it too)\n"},
+    };
+    for (const auto& c : refused) {
+        const RunnerDir::Run run = dir.run(c.given);
+        EXPECT_EQ(run.status, c.status) << c.given;
+        EXPECT_EQ(run.errors, c.errors) << c.given;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/T.pgn"));
+
+    RunnerDir unmade;
+    std::ofstream(unmade.path() + "/tournaments") << "not a folder\n";
+    const RunnerDir::Run run = unmade.run("T");
+    EXPECT_EQ(run.status, 73);
+    EXPECT_EQ(run.errors, "tournament-runner: The folder " + unmade.path() +
+                              "/tournaments/ cannot be made: something that is no folder has its name. Started "
+                              "outside /home, the program keeps engines.cfg and tournaments/ in the folder it is "
+                              "started from: start it in a folder you can write, or below your home folder.\n");
 }
 
 // Game 1 of a two-game match loaded as file_name goes into "<event>.pgn",
@@ -739,9 +776,9 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
              fools_mate(dir, "By Hand", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, 0);
          },
          both_games, {"?", "1", "2"}},
-        // A name with blanks at either end, which the window drops from the
-        // names it saves: the runner drops them too.
-        {" Blank\t", "Blank", [](const RunnerDir& dir) { fools_mate(dir, "Blank", ""); }, both_games, {"1", "2"}},
+        // A name that ends in a blank, as earlier versions saved it: taken
+        // as written.
+        {"Blank ", "Blank ", [](const RunnerDir& dir) { fools_mate(dir, "Blank ", ""); }, both_games, {"1", "2"}},
     };
     for (const auto& test : cases) {
         RunnerDir dir;

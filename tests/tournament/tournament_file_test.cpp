@@ -373,10 +373,12 @@ TEST_F(TrnFile, EachLoadStartsAfresh)
     EXPECT_EQ(optional_settings(m_tournament), optional_settings(made));
 }
 
-// Blanks and tabs at either end are no part of a tournament's name: a name
-// given with them names the tournament without them, unless a file is saved
-// under the name as given; that file is refused, naming it, and never taken
-// for the other one. An event line with them is refused too.
+// A name is taken as written where a file is saved under it, blanks and
+// tabs at its end included, as earlier versions saved such tournaments;
+// where none is, the blanks and tabs at either end are dropped, as a user's
+// typing leaves them. A file whose name begins with a blank, which no
+// event line can give back, is refused, naming it, and never taken for
+// another one; so is an event line that begins with a tab.
 TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
 {
     const std::string foo = spring_match.substr(0, spring_match.find("event ")) + "event Foo\n" +
@@ -384,26 +386,28 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
     TempWorkingDir::write_file(trn("Foo"), foo);
     TempWorkingDir::write_file(trn("Foo "), foo);
     TempWorkingDir::write_file(trn("Tab\t"), foo);
-    const std::string refused = "has a name that begins or ends with a blank or tab, which no tournament's name "
-                                "does: to use it, rename it to ";
+    TempWorkingDir::write_file(trn(" Lead"), foo);
     const struct {
         const char* given;
+        const char* name;
         std::string error;
         const char* path;
     } cases[] = {
-        {"Foo", "", "./tournaments/Foo.trn"},
-        {" Foo\t", "", "./tournaments/Foo.trn"},
-        {"Foo ", "its file \"Foo .trn\" " + refused + "\"Foo.trn\" once the file of that name is out of the way",
-         "./tournaments/Foo .trn"},
-        {"Tab\t", "its file \"Tab\t.trn\" " + refused + "\"Tab.trn\" and change its event line to \"event Tab\"",
-         "./tournaments/Tab\t.trn"},
-        {"Tab ", "./tournaments/Tab.trn doesn't exist!", "./tournaments/Tab\t.trn"},
+        {"Foo", "Foo", "", "./tournaments/Foo.trn"},
+        {" Foo\t", "Foo", "", "./tournaments/Foo.trn"},
+        {"Foo ", "Foo ", "", "./tournaments/Foo .trn"},
+        {"Tab\t", "Tab\t", "", "./tournaments/Tab\t.trn"},
+        {"Tab ", "Tab", "./tournaments/Tab.trn doesn't exist!", "./tournaments/Tab\t.trn"},
+        {" Lead", "",
+         "its file \" Lead.trn\" has a name that begins with a blank or tab, which no tournament's name does: to use "
+         "it, rename it to \"Lead.trn\" and change its event line to \"event Lead\"",
+         "./tournaments/ Lead.trn"},
     };
     for (const auto& c : cases) {
         std::string error;
         try {
             m_tournament.load(c.given);
-            EXPECT_EQ(m_tournament.saved_name(c.given), "Foo");
+            EXPECT_EQ(m_tournament.saved_name(c.given), c.name) << c.given;
         } catch (const TournamentLoadError& e) {
             error = e.reason();
             EXPECT_THROW(m_tournament.saved_name(c.given), TournamentLoadError);
@@ -413,12 +417,12 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
         EXPECT_EQ(error, c.error) << c.given;
         EXPECT_EQ(m_tournament.get_path(), c.path) << c.given;
     }
-    std::string event_with_blank = spring_match;
-    event_with_blank.replace(event_with_blank.find("Spring Match"), 12, "T ");
-    EXPECT_EQ(refusal(event_with_blank),
-              "its event line names \"T \", which cannot name a file (an event must not be empty, hold \"/\", a line "
-              "end or a NUL character, begin with \".\", begin or end with a blank or tab, or be longer than 245 "
-              "bytes): change it to \"event t\"");
+    std::string event_with_tab = spring_match;
+    event_with_tab.replace(event_with_tab.find("Spring Match"), 12, "\tT");
+    EXPECT_EQ(refusal(event_with_tab),
+              "its event line names \"\tT\", which cannot name a file (an event must not be empty, hold \"/\", a "
+              "line end or a NUL character, begin with \".\", a blank or a tab, or be longer than 245 bytes): change "
+              "it to \"event t\"");
 }
 
 // A damaged or cut file is refused in words that say what is wrong and
@@ -441,8 +445,7 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
         {header + "level blitz 5\n", "line 3 cannot be read: level blitz 5"},
         {"version 1.15\nevent\ntype match\n",
          "its event line names no event (an event must not be empty, hold \"/\", a line end or a NUL character, "
-         "begin with \".\", begin or end with a blank or tab, or be longer than 245 bytes): change it to "
-         "\"event t\""},
+         "begin with \".\", a blank or a tab, or be longer than 245 bytes): change it to \"event t\""},
         {CURRENT "game 1 pairing=1-2 result=*\ngame 2 pairing=3-1 result=*\n",
          "line 7 is damaged: game 2 names participant 3 where the file lists 2 participants"},
     };

@@ -97,14 +97,15 @@ TEST_F(Model, RefusedLevelKeepsTheTimeControl)
 
 TEST(EventName, OnlyNamesThatStayInTheTournamentsDirectoryPass)
 {
-    for (const char* good : {"Torvane Battles", "a", "x..y", "Spring Match 2.0", "in ner"}) {
+    // Blanks at the end are kept, as earlier versions saved such events.
+    for (const char* good : {"Torvane Battles", "a", "x..y", "Spring Match 2.0", "in ner", "trail ", "tab\t"}) {
         EXPECT_TRUE(Tournament::is_valid_event_name(good)) << good;
         EXPECT_NO_THROW(Tournament::check_event_name(good));
     }
     for (auto [bad, shown] : std::vector<std::pair<std::string, std::string>>{
              {"", ""}, {".", "."}, {"..", ".."}, {"../x", "../x"}, {".hidden", ".hidden"}, {"a/b", "a/b"},
              {"two\nlines", "two\\nlines"}, {"cr\r", "cr\\r"}, {std::string("n\0ul", 4), "n\\0ul"},
-             {" lead", " lead"}, {"trail ", "trail "}, {"tab\t", "tab\\t"}}) {
+             {" lead", " lead"}, {"\tlead", "\\tlead"}}) {
         EXPECT_FALSE(Tournament::is_valid_event_name(bad)) << bad;
         try {
             Tournament::check_event_name(bad);

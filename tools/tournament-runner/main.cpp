@@ -1,9 +1,11 @@
-// tournament-runner NAME: plays the tournament "NAME.trn" without a window
-// (blanks at either end of NAME dropped, as the window drops them, unless a
-// file is saved under NAME as given: that one is refused, naming it). NAME
-// may name the tournament's file too: "NAME.trn", "./NAME",
-// "tournaments/NAME", an absolute path to it; a path to a file outside the
-// tournaments folder is refused as a wrong command line.
+// tournament-runner NAME: plays the tournament saved as "NAME.trn" in the
+// tournaments folder of the per-user directory, without a window. NAME is
+// taken as written, blanks included. It may name the tournament's file
+// too: "NAME.trn", or a path from the working directory to the file, with
+// or without ".trn" ("tournaments/NAME" and "./tournaments/NAME.trn" where
+// the tournaments folder is "tournaments/" of the working directory, as
+// outside /home). An argument that names a file of another folder is
+// refused as a wrong command line, naming that file (tournament_argument.h).
 //
 // Runs a TournamentManager on its own thread in the current directory: it
 // loads the tournament NAME from the tournaments directory of the per-user
@@ -35,8 +37,10 @@
 //
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
-// stopped before its end; 2 for a wrong command line; 74 when the list could
-// not be written (a full disk); 128 and the signal's number when one of those
+// stopped before its end; 2 for a wrong command line; 73 when the per-user
+// folder or its tournaments folder cannot be made (started in a folder it
+// cannot write, outside /home); 74 when the list could not be written (a
+// full disk); 128 and the signal's number when one of those
 // signals stopped it, 141 (SIGPIPE's) when a closed output did first.
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
@@ -51,6 +55,7 @@
 
 #include <atomic>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -65,6 +70,24 @@ namespace {
 
 // How often the main thread looks whether the manager's loop has returned.
 constexpr int loop_look_ms = 100;
+
+// The exit status when the per-user folder or its tournaments folder cannot
+// be made (the usual status of an output that cannot be created).
+constexpr int unmade_folder_status = 73;
+
+// The command line the runner takes, and the tournaments folder it plays
+// from, here, in full.
+std::string usage()
+{
+    std::error_code error;
+    const std::string working = std::filesystem::current_path(error).string();
+    std::string folder = HomeDir::directory_for(working) + "tournaments/";
+    if (!error && folder.starts_with("./")) {
+        folder = (working == "/" ? "" : working) + folder.substr(1);
+    }
+    return "usage: tournament-runner NAME   (plays the tournament saved as NAME.trn in the folder " + folder +
+           "; NAME.trn, or a path from here to that file, names it too)";
+}
 
 // What the tournament file held before the run: the name its results are
 // saved under (its event) and the games still unplayed. A game that the run
@@ -153,16 +176,27 @@ int main(int argc, char** argv)
 {
     prepare_program_start();
     const std::string given = argc == 2 ? argv[1] : "";
-    if (Tournament::trimmed_name(given).empty()) {
-        std::cerr << "usage: tournament-runner NAME   (plays tournaments/NAME.trn)" << std::endl;
+    if (given.empty()) {
+        std::cerr << usage() << std::endl;
         return 2;
+    }
+    std::string folder;
+    try {
+        folder = HomeDir().tournaments();
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "tournament-runner: " << failure.what() << std::endl;
+        return unmade_folder_status;
     }
     std::string name;
     try {
-        name = tournament_name_of_argument(given, HomeDir().tournaments());
+        name = tournament_name_of_argument(given, folder);
     } catch (const std::invalid_argument& refusal) {
         std::cerr << "tournament-runner: " << refusal.what() << std::endl;
         return 2;
+    } catch (const std::logic_error& missing) {
+        std::cerr << "tournament-runner: " << unreadable_tournament_reason(given, missing) << " Nothing was played."
+                  << std::endl;
+        return 1;
     }
     StandardOutput output;
     QuitSignals signals(true);
