@@ -31,6 +31,8 @@ TournamentManager::~TournamentManager()
 
 void TournamentManager::command(const std::string& line) { m_queue.push(line); }
 
+std::ostream& TournamentManager::diagnostic() { return std::cerr << "tournament-runner: "; }
+
 void TournamentManager::operator()()
 {
     // No window sends "wake_up" here: an idle pass every 400 ms lets the
@@ -57,10 +59,10 @@ void TournamentManager::handle_line(const std::string& line)
     } catch (const std::exception& error) {
         // The game's state is unknown after such an error: the run ends
         // rather than record a game that may be wrong.
-        std::cerr << "TournamentManager: run stopped: " << error.what() << std::endl;
+        diagnostic() << "the run stopped: " << error.what() << std::endl;
         stop_run();
     } catch (...) {
-        std::cerr << "TournamentManager: run stopped: unknown error" << std::endl;
+        diagnostic() << "the run stopped on an error of unknown kind" << std::endl;
         stop_run();
     }
 }
@@ -91,7 +93,7 @@ void TournamentManager::process_command_from_interface(const std::string& line)
         try {
             m_tournament.save();
         } catch (const std::exception& error) {
-            std::cerr << "TournamentManager: " << unstarted_run_text(error) << std::endl;
+            diagnostic() << unstarted_run_text(error) << std::endl;
             stop_run();
             return;
         }
@@ -103,7 +105,7 @@ void TournamentManager::process_command_from_interface(const std::string& line)
         try {
             load_tournament(name);
         } catch (const std::exception& error) {
-            std::cerr << "TournamentManager: " << unreadable_tournament_reason(name, error) << std::endl;
+            diagnostic() << unreadable_tournament_reason(name, error) << std::endl;
         }
     } else if (word == "quit") {
         stop_run();

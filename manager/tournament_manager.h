@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -32,7 +33,8 @@
 // Driving it: a thread runs operator(); lines go in through command, from
 // any thread: "0 load_tournament NAME", "0 start_tournament" and "0 quit"
 // (other words are ignored). It sends no line anywhere; diagnostics go to
-// standard error. With no line to handle for 400 ms, the loop still runs its
+// standard error, each a line that begins "tournament-runner: ", as the
+// lines of the program that drives it do. With no line to handle for 400 ms, the loop still runs its
 // move loop and engine test, so that a silent or dead engine loses on time
 // or by engine failure. The loop returns once the tournament is over or the
 // run has stopped (no game left, an engine that does not start, a failed load,
@@ -119,6 +121,8 @@ private:
     GuiEngine* engine(int slot) const;
     std::uint64_t& token(int slot);
     void log(const std::string& text);
+    // Standard error, with a diagnostic's line begun.
+    static std::ostream& diagnostic();
 
     bool m_stop;
     bool m_debug;

@@ -8,7 +8,7 @@
 #include "manager/unsaved_tournament_text.h"
 
 #include <exception>
-#include <iostream>
+#include <ostream>
 #include <utility>
 
 void TournamentManager::start_tournament_game()
@@ -68,8 +68,8 @@ bool TournamentManager::seat_players(const TournamentGame& game)
         if (!engine(slot) || !engine(slot)->engine_running()) {
             // An engine given up for a quit did not fail.
             if (!quit_waiting()) {
-                std::cerr << load_failure_text(name, failure.empty() ? "it stopped right after its start" : failure)
-                          << std::endl;
+                diagnostic() << load_failure_text(name, failure.empty() ? "it stopped right after its start" : failure)
+                             << std::endl;
             }
             return false;
         }
@@ -84,13 +84,12 @@ void TournamentManager::finish_game(const std::string& result)
     const std::string line = result.empty() ? game_result() : result;
     try {
         if (!m_record.finish(m_tournament, line)) {
-            std::cerr << "TournamentManager: " << unappended_game_text(m_tournament, m_record.append_error())
-                      << std::endl;
+            diagnostic() << unappended_game_text(m_tournament, m_record.append_error()) << std::endl;
             stop_run();
             return;
         }
     } catch (const std::exception& error) {
-        std::cerr << "TournamentManager: " << unsaved_result_text(error, m_tournament, m_game_number) << std::endl;
+        diagnostic() << unsaved_result_text(error, m_tournament, m_game_number) << std::endl;
         stop_run();
         return;
     }

@@ -10,7 +10,7 @@
 #include "manager/time_verdicts.h"
 
 #include <exception>
-#include <iostream>
+#include <ostream>
 #include <stdexcept>
 
 void TournamentManager::process_answer_from_engine1(const std::string& line) { process_answer_from_engine(1, line); }
@@ -58,9 +58,8 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
             return;
         }
         const std::string refusal = words.trimmed_rest();
-        std::cerr << "TournamentManager: game " << m_game_number << ": " << player_name(*answering)
-                  << " cannot take the position " << m_position.fen() << " (it answered \"" << refusal << "\")"
-                  << std::endl;
+        diagnostic() << "game " << m_game_number << ": " << player_name(*answering) << " cannot take the position "
+                     << m_position.fen() << " (it answered \"" << refusal << "\")" << std::endl;
         m_pending.clear();
         finish_game(refused_position_result(answering->is_white(), refusal));
     } else if (word == "info") {
@@ -135,8 +134,8 @@ void TournamentManager::check_engines()
         // does standard error, naming it.
         for (GuiEngine* lost : {m_engine1.get(), m_engine2.get()}) {
             if (lost->engine_crashed()) {
-                std::cerr << "TournamentManager: game " << m_game_number << ": " << lost->get_player_name()
-                          << " crashed: " << lost->end_text() << std::endl;
+                diagnostic() << "game " << m_game_number << ": " << lost->get_player_name()
+                             << " crashed: " << lost->end_text() << std::endl;
             }
         }
         m_pending.clear();
@@ -149,7 +148,8 @@ Move TournamentManager::alg2move(const std::string& text) const
     try {
         return m_position.convert_to_move(text);
     } catch (const std::exception&) {
-        std::cerr << "TournamentManager::alg2move(" << text << ")  illegal move" << std::endl;
+        diagnostic() << "game " << m_game_number << ": \"" << text << "\" is no move in the position "
+                     << m_position.fen() << std::endl;
         throw;
     }
 }

@@ -161,7 +161,8 @@ void Tournament::load(const std::string& given)
         throw TournamentLoadError("it is " + file.kind + ", not a file: a tournament is read from a plain file only");
     }
     if (file.status == TournamentFileText::Status::read_failed) {
-        throw TournamentLoadError("it cannot be read: " + system_reason(file.error));
+        // Its readers say that it cannot be read: the system says why.
+        throw TournamentLoadError(system_reason(file.error));
     }
     // A text file holds none: a file whose blocks a crash left zeroed does.
     if (file.text.find('\0') != std::string::npos) {

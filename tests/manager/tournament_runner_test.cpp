@@ -195,12 +195,15 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
                             "4\tPlayer\tGarbled\t0-1"};
     EXPECT_EQ(run.lines, expected);
     EXPECT_EQ(trn_games(dir.read("tournaments/Faults.trn")), expected);
-    EXPECT_NE(run.errors.find("TournamentManager::alg2move(z9z9)  illegal move"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("tournament-runner: game 1: \"z9z9\" is no move in the position "
+                              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find("engine answered '(none)'"), std::string::npos) << run.errors;
     // The crash is told, with how the engine ended, on standard error and in
     // the game's comment.
     const std::string crash = "it ended with status 3 after \"go wtime ";
-    EXPECT_NE(run.errors.find("TournamentManager: game 2: Crasher crashed: " + crash), std::string::npos)
+    EXPECT_NE(run.errors.find("tournament-runner: game 2: Crasher crashed: " + crash), std::string::npos)
         << run.errors;
 
     const Lines games = pgn_games(dir.path() + "/Faults.pgn");
@@ -413,7 +416,7 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Blocked", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", "mkdir Blocked.pgn\n");
              ASSERT_EQ(::mkfifo((dir.path() + "/tournaments/.save.tmpFIFO00").c_str(), 0600), 0);
          },
-         "TournamentManager: The game could not be appended to \"Blocked.pgn\": it is a folder, not a file; it is "
+         "tournament-runner: The game could not be appended to \"Blocked.pgn\": it is a folder, not a file; it is "
          "played again when the tournament is resumed.",
          nullptr},
         {"Piped Later",
@@ -529,7 +532,7 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              std::filesystem::rename(dir.path() + "/tournaments/Un.trn", folder + "/Un.trn");
              std::filesystem::create_symlink(folder + "/Un.trn", dir.path() + "/tournaments/Un.trn");
          },
-         "TournamentManager: The tournament file ./tournaments/Un.trn could not be written: file name too long. The "
+         "tournament-runner: The tournament file ./tournaments/Un.trn could not be written: file name too long. The "
          "tournament has not started: no game was played.",
          [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Un.pgn")); }},
         // Named pipes in the place of the tournament's file or of its PGN
@@ -688,7 +691,7 @@ void first_result_unsaved(const RunnerDir& dir, const std::string& event, const 
                commands_blocking_file(trn) + white_commands);
     const RunnerDir::Run run = dir.run(file_name);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("TournamentManager: The tournament file ./" + trn +
+    EXPECT_NE(run.errors.find("tournament-runner: The tournament file ./" + trn +
                               " could not be written: is a directory. Game 1 is in \"" + event +
                               ".pgn\". The tournament has stopped; loaded again, it goes on from there."),
               std::string::npos)

@@ -3,6 +3,7 @@
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_lock.h"
 
+#include "tests/support/ordinary_user.h"
 #include "tests/support/test_time.h"
 
 #include <chrono>
@@ -494,12 +495,16 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
     std::filesystem::create_symlink("t.trn", trn("t"));
     EXPECT_EQ(reason_of_load(), "it is a loop of symbolic links" + not_a_file);
     std::filesystem::remove(trn("t"));
-    // The system's reason, where the system refuses its user (not root).
-    if (::geteuid() != 0) {
-        TempWorkingDir::write_file(trn("t"), spring_match);
-        std::filesystem::permissions(trn("t"), std::filesystem::perms::none);
-        EXPECT_EQ(reason_of_load(), "it cannot be read: permission denied");
+    // The system's reason for a file it lets no ordinary user read, said
+    // once: its readers say that it cannot be read.
+    TempWorkingDir::write_file(trn("t"), spring_match);
+    std::filesystem::permissions(trn("t"), std::filesystem::perms::none);
+    // Only the file's own mode keeps it from the reader.
+    for (const char* folder : {".", "tournaments"}) {
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_exec);
     }
+    EXPECT_EQ(torvane_test::as_ordinary_user(reason_of_load), "permission denied");
 }
 
 // A file that a Windows editor saved with a byte-order mark reads as the

@@ -23,7 +23,8 @@
 // Standard output: one line per game finished in this run, in list order,
 // with the fields separated by tabs: game number, White, Black, result
 // (e.g. "2\tFairymax\tStockfish\t0-1"); nothing else. Diagnostics go to
-// standard error; so does, in words, why a tournament that cannot be read
+// standard error, each line begun with "tournament-runner: " (those of the
+// TournamentManager too); so does, in words, why a tournament that cannot be read
 // (missing, damaged, cut short) or that another program plays is not played
 // at all.
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) stop the run: the
