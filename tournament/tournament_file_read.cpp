@@ -67,7 +67,9 @@ TournamentLoadError damaged_line(int number, const std::string& reason)
 }
 
 // Why an event line that names event is refused, for the file of the
-// tournament name, with what to write instead.
+// tournament name, with what to write instead; where the file's own name
+// cannot be an event either (one that an older version saved longer than
+// the rules allow), what to rename it to as well.
 std::string event_line_refusal(const std::string& event, const std::string& name)
 {
     std::string text = event.empty() ? std::string("its event line names no event")
@@ -75,6 +77,9 @@ std::string event_line_refusal(const std::string& event, const std::string& name
     text += " (" + Tournament::event_name_rules() + ")";
     if (Tournament::is_valid_event_name(name)) {
         text += ": change it to \"event " + name + "\"";
+    } else {
+        text += ": to play it, rename the file to a name that keeps these rules, NAME.trn, and change its event line "
+                "to \"event NAME\"";
     }
     return text;
 }

@@ -4,14 +4,18 @@
 
 // One program's hold on a tournament it plays, so that no other program
 // plays it at the same time: an advisory lock (an open file description
-// lock) on an empty file beside the ".trn" file that its saves write (a
-// symbolic link followed to its file: two folders that link one file share
-// its lock), named after it: ".<event>.trn.lock". The ".trn" file itself is
-// replaced by each save, so a lock on it would be gone with the first
-// result. The system lets go of
-// the lock when the program ends, however it ends (kill -9 too), and the
-// programs the holder starts (engines) do not inherit it. The lock file
-// stays behind, empty. Nothing ever waits for a lock.
+// lock) on an empty file named after the file that the tournament's saves
+// write, ".<event>.trn.lock" beside it. That file is the ".trn" file, or,
+// where the ".trn" file is a symbolic link, the file the link leads to
+// (replacement_target): folders that link one file share its lock. The
+// ".trn" file itself is replaced by each save, so a lock on it would be gone
+// with the first result; for the same reason a ".trn" file hard-linked into
+// two folders is not shared: each of its names has a lock file of its own,
+// and the first save gives the name it writes a new file, the other names
+// keeping the old one. The system lets go of the lock when the program
+// ends, however it ends (kill -9 too), and the programs the holder starts
+// (engines) do not inherit it. The lock file stays behind, empty. Nothing
+// ever waits for a lock.
 //
 // Within one program a tournament is held by one object at a time;
 // held_elsewhere, which any thread may ask, does not count this program's
@@ -53,8 +57,9 @@ public:
     // could not be used: "the lock file ./tournaments/.T.trn.lock cannot be
     // made in the folder ./tournaments/: permission denied".
     const std::string& fault() const { return m_fault; }
-    // The lock file beside the file trn_path: trn_path's own folder, not
-    // that of a file it links to.
+    // The name of the lock file of the file at trn_path:
+    // ".<file name>.lock" in trn_path's folder, trn_path taken as it is
+    // (claim and held_elsewhere give it the file that links lead to).
     static std::string lock_path(const std::string& trn_path);
 
     // Whether another program holds the tournament of trn_path now. Takes

@@ -588,6 +588,12 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Foo", "Foo ");
          }, "The tournament \"Foo \" cannot be read: its event line names another tournament, \"Foo\"", nullptr,
          true},
+        // An event longer than its lock file's name allows, which an older
+        // version saved: told how to go on.
+        {std::string(250, 'L'), [&](const RunnerDir& dir) { fools_mate(dir, std::string(250, 'L'), ""); },
+         "or be longer than 245 bytes): to play it, rename the file to a name that keeps these rules, NAME.trn, and "
+         "change its event line to \"event NAME\". Nothing was played.",
+         nullptr, true},
         // A file name whose letter and accent are two characters (NFD),
         // beside an event line where they are one (NFC): told, as the two
         // look the same.
