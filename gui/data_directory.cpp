@@ -67,6 +67,7 @@ std::string missing_pictures_text(const std::vector<std::string>& folders, const
         searched += folders[index].empty() ? "the working directory (" + working_directory + ")" : folders[index];
     }
     return "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in " + searched +
-           ". Install the program (\"cmake --install\" puts the pictures beside it) or start it from the folder "
-           "that holds \"torvane.files\".";
+           ". Installed by \"cmake --install\" under /usr/local or /usr, the program finds them beside it. "
+           "Otherwise start it from a folder of yours that holds them or a link to them: installed under another "
+           "prefix, such as /opt/torvane, make that link as the README says (ln -s /opt/torvane/bin/torvane.files .).";
 }

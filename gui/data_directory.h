@@ -33,5 +33,7 @@ bool data_found();
 
 // What a user is told when no searched folder holds "torvane.files": which
 // folders were searched ("" named as the working directory, given) and how to
-// get the pictures.
+// get the pictures: where an installed program finds them, and the README's
+// link for a program installed under another prefix, which an ordinary user
+// cannot start in its own folder (it would write "tournaments/" there).
 std::string missing_pictures_text(const std::vector<std::string>& folders, const std::string& working_directory);

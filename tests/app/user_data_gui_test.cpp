@@ -155,8 +155,10 @@ TEST_F(NoImagesTest, TheWindowSaysWhereItLookedForItsPictures)
     EXPECT_EQ(probe->missing_pictures_text(),
               "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in the "
               "working directory (" + std::filesystem::current_path().string() +
-                  "). Install the program (\"cmake --install\" puts the pictures beside it) or start it from the "
-                  "folder that holds \"torvane.files\".");
+                  "). Installed by \"cmake --install\" under /usr/local or /usr, the program finds them beside it. "
+                  "Otherwise start it from a folder of yours that holds them or a link to them: installed under "
+                  "another prefix, such as /opt/torvane, make that link as the README says (ln -s "
+                  "/opt/torvane/bin/torvane.files .).");
     save_screenshot(*window, "missing_pictures");
 }
 

@@ -189,18 +189,21 @@ TEST(DataDirectoryTest, TheWorkingDirectoryComesFirst)
     EXPECT_TRUE(data_found());
 }
 
+// The words name every folder searched, and, for a program installed under
+// another prefix than the searched ones, the README's link.
 TEST(DataDirectoryTest, MissingPicturesNameEveryFolderSearched)
 {
+    const std::string advice = ". Installed by \"cmake --install\" under /usr/local or /usr, the program finds them "
+                               "beside it. Otherwise start it from a folder of yours that holds them or a link to "
+                               "them: installed under another prefix, such as /opt/torvane, make that link as the "
+                               "README says (ln -s /opt/torvane/bin/torvane.files .).";
     const std::vector<std::string> folders(data_folders().begin(), data_folders().end());
     EXPECT_EQ(missing_pictures_text(folders, "/home/u"),
               "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in the working "
-              "directory (/home/u), /usr/local/bin/, /usr/local/games/, /usr/bin/ or /usr/games/. Install the "
-              "program (\"cmake --install\" puts the pictures beside it) or start it from the folder that holds "
-              "\"torvane.files\".");
+              "directory (/home/u), /usr/local/bin/, /usr/local/games/, /usr/bin/ or /usr/games/" + advice);
     EXPECT_EQ(missing_pictures_text({"/opt/"}, "/home/u"),
-              "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in /opt/. "
-              "Install the program (\"cmake --install\" puts the pictures beside it) or start it from the folder "
-              "that holds \"torvane.files\".");
+              "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in /opt/" +
+                  advice);
 }
 
 }

@@ -630,10 +630,11 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
 }
 
 // The runner takes the tournament's name as written (a name that ends in a
-// blank: the resumed runs), or its file named in another form; a file of another folder, named by a path or as a file of
-// the working folder beside the tournament's own, is refused as a wrong
-// command line in words that name it, and plays nothing. A tournaments
-// folder that cannot be made is told, and so is the command line.
+// blank: the resumed runs), or its file named in another form; a file of
+// another folder, named by a path or as a file of the working folder beside
+// the tournament's own, is refused as a wrong command line in words that
+// name it, and plays nothing. A tournaments folder that cannot be made is
+// told, and so is the command line.
 TEST(TournamentRunner, TheTournamentsFileNamesItToo)
 {
     RunnerDir dir;
