@@ -700,7 +700,10 @@ void first_result_unsaved(const RunnerDir& dir, const std::string& event, const 
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("tournament-runner: The tournament file ./" + trn +
                               " could not be written: is a directory. Game 1 is in \"" + event +
-                              ".pgn\". The tournament has stopped; loaded again, it goes on from there."),
+                              ".pgn\". The tournament has stopped; loaded again, it goes on from there.\n"
+                              "tournament-runner: The tournament \"" + event + "\" cannot be read: it is a folder, "
+                              "not a file: a tournament is read from a plain file only. The games finished in this "
+                              "run cannot be listed.\n"),
               std::string::npos)
         << run.errors;
     std::filesystem::remove(dir.path() + "/" + trn);

@@ -133,7 +133,8 @@ bool report_finished_games(const Before& before, StandardOutput& output)
     try {
         tournament.load(before.event);
     } catch (const std::exception& error) {
-        std::cerr << "tournament-runner: " << error.what() << std::endl;
+        std::cerr << "tournament-runner: " << unreadable_tournament_reason(before.event, error)
+                  << " The games finished in this run cannot be listed." << std::endl;
         return false;
     }
     for (const TournamentGame& game : tournament.get_games()) {
