@@ -4,18 +4,18 @@
 
 // One program's hold on a tournament it plays, so that no other program
 // plays it at the same time: an advisory lock (an open file description
-// lock) on an empty file named after the file that the tournament's saves
-// write, ".<event>.trn.lock" beside it. That file is the ".trn" file, or,
-// where the ".trn" file is a symbolic link, the file the link leads to
-// (replacement_target): folders that link one file share its lock. The
-// ".trn" file itself is replaced by each save, so a lock on it would be gone
-// with the first result; for the same reason a ".trn" file hard-linked into
-// two folders is not shared: each of its names has a lock file of its own,
-// and the first save gives the name it writes a new file, the other names
-// keeping the old one. The system lets go of the lock when the program
-// ends, however it ends (kill -9 too), and the programs the holder starts
-// (engines) do not inherit it. The lock file stays behind, empty. Nothing
-// ever waits for a lock.
+// lock) on an empty file beside the file that the tournament's saves write,
+// named after it: ".<its name>.lock". That file is the ".trn" file
+// (".<event>.trn.lock"), or, where the ".trn" file is a symbolic link, the
+// file the link leads to (replacement_target): folders that link one file
+// share its lock. The ".trn" file itself is replaced by each save, so a lock
+// on it would be gone with the first result; for the same reason a ".trn"
+// file hard-linked into two folders is not shared: each of its names has a
+// lock file of its own, and the first save gives the name it writes a new
+// file, the other names keeping the old one. The system lets go of the lock
+// when the program ends, however it ends (kill -9 too), and the programs the
+// holder starts (engines) do not inherit it. The lock file stays behind,
+// empty. Nothing ever waits for a lock.
 //
 // Within one program a tournament is held by one object at a time;
 // held_elsewhere, which any thread may ask, does not count this program's
