@@ -24,9 +24,9 @@
 // with the fields separated by tabs: game number, White, Black, result
 // (e.g. "2\tFairymax\tStockfish\t0-1"); nothing else. Diagnostics go to
 // standard error, each line begun with "tournament-runner: " (those of the
-// TournamentManager too); so does, in words, why a tournament that cannot be read
-// (missing, damaged, cut short) or that another program plays is not played
-// at all.
+// TournamentManager too); so does, in words, why a tournament that cannot
+// be read (missing, damaged, cut short) or that another program plays is not
+// played at all.
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) stop the run: the
 // engines are ended as at its end, the game being played is not recorded (the next run plays it),
 // and the games finished are printed. One of them that was ignored when the
@@ -41,8 +41,8 @@
 // stopped before its end; 2 for a wrong command line; 73 when the per-user
 // folder or its tournaments folder cannot be made (started in a folder it
 // cannot write, outside /home); 74 when the list could not be written (a
-// full disk); 128 and the signal's number when one of those
-// signals stopped it, 141 (SIGPIPE's) when a closed output did first.
+// full disk); 128 and the signal's number when one of those signals stopped
+// it, 141 (SIGPIPE's) when a closed output did first.
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
