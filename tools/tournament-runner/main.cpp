@@ -23,10 +23,10 @@
 // Standard output: one line per game finished in this run, in list order,
 // with the fields separated by tabs: game number, White, Black, result
 // (e.g. "2\tFairymax\tStockfish\t0-1"); nothing else. Diagnostics go to
-// standard error, each line begun with "tournament-runner: " (those of the
-// TournamentManager too); so does, in words, why a tournament that cannot
-// be read (missing, damaged, cut short) or that another program plays is not
-// played at all.
+// standard error, the runner's messages and the TournamentManager's begun
+// with "tournament-runner: "; so does, in words, why a tournament that
+// cannot be read (missing, damaged, cut short) or that another program plays
+// is not played at all.
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) stop the run: the
 // engines are ended as at its end, the game being played is not recorded (the next run plays it),
 // and the games finished are printed. One of them that was ignored when the
