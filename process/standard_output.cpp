@@ -1,6 +1,7 @@
 #include "process/standard_output.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <unistd.h>
@@ -8,10 +9,20 @@
 namespace {
 
 constexpr std::size_t block_size = 4096;
+// How long a tool that a signal stopped waits for its last words to be
+// written, and how often a wait for the output looks whether a signal came.
+constexpr auto last_words_wait = std::chrono::milliseconds(500);
+constexpr auto signal_look = std::chrono::milliseconds(50);
 
 }
 
 StandardOutput::StandardOutput() : m_block(isatty(STDOUT_FILENO) ? 1 : block_size), m_before(std::cout.rdbuf(this)) {}
+
+StandardOutput::StandardOutput(const QuitSignals& signals) : StandardOutput()
+{
+    m_signals = &signals;
+    m_writer.emplace(STDOUT_FILENO);
+}
 
 StandardOutput::~StandardOutput()
 {
@@ -19,9 +30,33 @@ StandardOutput::~StandardOutput()
     std::cout.rdbuf(m_before);
 }
 
-bool StandardOutput::flush_all() { return write_held() && m_error == 0; }
+bool StandardOutput::flush_all()
+{
+    if (!write_held()) {
+        return false;
+    }
+    if (!m_writer) {
+        return true;
+    }
+    std::optional<std::chrono::steady_clock::time_point> last_words_end;
+    while (!m_writer->wait_written(signal_look) && m_writer->error() == 0) {
+        if (m_signals->first() == 0) {
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        last_words_end = last_words_end.value_or(now + last_words_wait);
+        if (now >= *last_words_end) {
+            return false;
+        }
+    }
+    return m_writer->error() == 0;
+}
 
-std::string StandardOutput::failure() const { return m_error == 0 ? "" : std::strerror(m_error); }
+std::string StandardOutput::failure() const { return error() == 0 ? "" : std::strerror(error()); }
+
+std::size_t StandardOutput::waiting() const { return m_writer ? m_writer->waiting() : 0; }
+
+int StandardOutput::error() const { return m_writer ? m_writer->error() : m_error.load(); }
 
 StandardOutput::int_type StandardOutput::overflow(int_type character)
 {
@@ -45,6 +80,15 @@ int StandardOutput::sync() { return write_held() ? 0 : -1; }
 
 bool StandardOutput::write_held()
 {
+    if (m_writer) {
+        if (m_signals->first() != 0 && !m_dropped_at_quit) {
+            m_writer->drop_waiting();
+            m_dropped_at_quit = true;
+        }
+        m_writer->hand_over(std::move(m_held));
+        m_held.clear();
+        return m_writer->error() == 0;
+    }
     std::size_t done = 0;
     while (m_error == 0 && done < m_held.size()) {
         const ssize_t written = ::write(STDOUT_FILENO, m_held.data() + done, m_held.size() - done);

@@ -1,35 +1,53 @@
 #pragma once
 
+#include "process/output_thread.h"
+#include "process/quit_signals.h"
+
 #include <atomic>
+#include <cstddef>
+#include <optional>
 #include <streambuf>
 #include <string>
 
 // Standard output of a tool that keeps why a write failed: a full disk
 // (/dev/full), a pipe whose reader is gone. While it lives it is the buffer of
-// std::cout, buffered as the C library buffers standard output: on a terminal
-// a line goes out at its end, elsewhere once a block is full; all of it at
-// each flush. Once a write has failed the rest is dropped.
+// std::cout, buffered as the C library buffers standard output: on a
+// terminal a line goes out at its end, elsewhere once a block is full; all
+// of it at each flush. What goes out is written by the thread that prints,
+// or by a thread of its own, so that printing never waits for the output (a
+// terminal paused with Ctrl+S, a pager that reads no more). Once a write has
+// failed the rest is dropped.
 class StandardOutput : public std::streambuf {
 public:
     // The exit status of a tool whose standard output could not be written
     // (EX_IOERR of sysexits.h), unless a signal stopped it first.
     static constexpr int write_failure_status = 74;
 
-    // Takes std::cout over.
+    // Takes std::cout over, written by the thread that prints.
     StandardOutput();
-    // Writes what is left and gives std::cout its buffer back.
+    // Takes std::cout over, written by a thread of its own. Once one of the
+    // signals has come, what waits to be written then is dropped, so that
+    // the tool's last words come out at once.
+    explicit StandardOutput(const QuitSignals& signals);
+    // Gives std::cout its buffer back, and what is left to be written to the
+    // writing thread, if any, without waiting for it.
     ~StandardOutput() override;
     StandardOutput(const StandardOutput&) = delete;
     StandardOutput& operator=(const StandardOutput&) = delete;
 
-    // Writes what is held; false once any write has failed. The thread that
-    // writes to std::cout.
+    // Writes what is held; false once any write has failed, or while
+    // something waits. With a thread of its own, waits until all is
+    // written, and once one of the signals has come, half a second at most
+    // (the output may never move again). The thread that prints.
     bool flush_all();
     // Whether a write has failed; any thread.
-    bool failed() const { return m_error != 0; }
+    bool failed() const { return error() != 0; }
     // Why the first write failed ("No space left on device"); empty while
     // none has. Any thread.
     std::string failure() const;
+    // How many bytes were printed and wait for a thread of its own to
+    // write them; 0 without one. The thread that prints.
+    std::size_t waiting() const;
 
 protected:
     int_type overflow(int_type character) override;
@@ -38,10 +56,15 @@ protected:
 
 private:
     bool write_held();
+    int error() const;
 
     // How much is held before it is written; 1 writes each line at its end.
     std::size_t m_block;
     std::string m_held;
     std::atomic<int> m_error{0};
     std::streambuf* m_before;
+    // The signals after which waiting text is dropped, with a thread of its own.
+    const QuitSignals* m_signals = nullptr;
+    bool m_dropped_at_quit = false;
+    std::optional<OutputThread> m_writer;
 };

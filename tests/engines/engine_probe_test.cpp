@@ -3,6 +3,7 @@
 // SIGTERM or SIGHUP.
 #include "engines/first_answer_wait.h"
 #include "tests/engines/engine_receiver.h"
+#include "tools/engine-probe/forwarded_lines.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
@@ -13,12 +14,15 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <pty.h>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -35,7 +39,8 @@ std::string read_file(const std::string& path)
     return text.str();
 }
 
-// How the probe is started: on which engine and protocol, with a signal
+// How the probe is started: on which engine and protocol (none: the engine
+// is the only argument), with a signal
 // ignored from its start (SIGHUP under nohup, SIGINT in a script's
 // background job), and with its standard output a pipe that nobody reads
 // any more (a "| tee" killed by Ctrl+C, a "| head -c 100" done), a full disk
@@ -49,9 +54,10 @@ struct ProbeStart {
     int output = -1;
 };
 
-// A reader of the pipe's read end slower than an engine that floods, as a
-// slow terminal is (about 200 kB/s): it appends what it reads to the file
-// until the pipe's end, and then exits. Closes the descriptor here.
+// A reader of the pipe's read end (or a terminal's master side) slower than
+// an engine that floods, as a slow terminal is (about 200 kB/s): it appends
+// what it reads to the file until the pipe's end, and then exits. Closes the
+// descriptor here.
 pid_t read_slowly(int from, const std::string& file)
 {
     const pid_t pid = ::fork();
@@ -83,6 +89,65 @@ std::pair<int, pid_t> slow_output(const std::string& file)
         return {-1, 0};
     }
     return {ends[1], read_slowly(ends[0], file)};
+}
+
+// A pipe that nobody reads, as a pager on its first page leaves it: its
+// write end for the probe's standard output and its read end, which the
+// caller closes once the probe has ended.
+std::pair<int, int> stalled_output()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return {-1, -1};
+    }
+    return {ends[1], ends[0]};
+}
+
+// Whether a thread of the process sleeps in a write to its standard output,
+// as one does on a pipe that is full and that nobody reads.
+bool blocked_writing_output(pid_t pid)
+{
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::istringstream call(read_file(task.path() / "syscall"));
+        long number = -1;
+        std::string descriptor;
+        call >> number >> descriptor;
+        const std::string stat = read_file(task.path() / "stat");
+        const std::size_t state = stat.rfind(") ");
+        if (number == SYS_write && descriptor == "0x1" && state != std::string::npos && stat[state + 2] == 'S') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A terminal: its slave side for the probe's standard output, its master
+// side for the keys typed (Ctrl+S, Ctrl+Q), and the process that copies what
+// it shows into the file.
+struct Terminal {
+    int slave = -1;
+    int master = -1;
+    pid_t reader = 0;
+};
+
+Terminal terminal_output(const std::string& file)
+{
+    Terminal terminal;
+    if (::openpty(&terminal.master, &terminal.slave, nullptr, nullptr, nullptr) != 0) {
+        return {};
+    }
+    ::fcntl(terminal.master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(terminal.slave, F_SETFD, FD_CLOEXEC);
+    terminal.reader = read_slowly(::fcntl(terminal.master, F_DUPFD_CLOEXEC, 0), file);
+    return terminal;
+}
+
+// Types a key on the terminal (with flow control on, as a terminal's default
+// is, Ctrl+S stops its output and Ctrl+Q starts it again).
+void type(const Terminal& terminal, char key)
+{
+    EXPECT_EQ(::write(terminal.master, &key, 1), 1);
 }
 
 // "engine-probe ENGINE PROTOCOL" in a group of its own, standard output to
@@ -118,7 +183,8 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
             ::_exit(126);
         }
-        ::execl(ENGINE_PROBE, ENGINE_PROBE, how.engine.c_str(), how.protocol.c_str(), static_cast<char*>(nullptr));
+        ::execl(ENGINE_PROBE, ENGINE_PROBE, how.engine.c_str(), how.protocol.empty() ? nullptr : how.protocol.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     for (const auto& [variable, value] : environment) {
@@ -132,9 +198,11 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
 
 // The engine searches without end and ignores the end of its input (in the
 // SIGTERM row SIGTERM too), or has not begun to read its input, or floods an
-// output slower than itself: the probe ends within the quit bound, says so,
-// unloads the engine (no process of it is left) and exits with 128 and the
-// signal, Ctrl+\ (SIGQUIT) as Ctrl+C. A signal ignored from the probe's start
+// output slower than itself, or one that nobody reads (a pager on its first
+// page, the pipe full before the signal comes): the probe ends within the
+// quit bound, says so where it can be read, unloads the engine (no process of
+// it is left) and exits with 128 and the signal, Ctrl+\ (SIGQUIT) as
+// Ctrl+C. A signal ignored from the probe's start
 // changes nothing before that. Output nobody reads any more stops the probe
 // as a quit signal does (with SIGPIPE's number when no other came first: a
 // flooding engine fills it without a signal), never by killing it, which
@@ -148,9 +216,11 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         int ignored = 0;
         bool output_closed = false;
         bool output_slow = false;
+        bool output_stalled = false;
     } cases[] = {{SIGINT, true, "hang,hold"},
                  {SIGQUIT, true, "hang,hold"},
                  {SIGINT, true, "flood,hang,hold", 0, false, true},
+                 {SIGINT, true, "flood,hang,hold", 0, false, false, true},
                  {SIGTERM, false, "hang_hard,hold"},
                  {SIGHUP, false, "hang,hold"},
                  {SIGTERM, false, "late"},
@@ -162,23 +232,26 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
     for (const auto& test : cases) {
         const std::string row = std::to_string(test.signal) + " " + test.mode + " ignoring " +
                                 std::to_string(test.ignored) + (test.output_closed ? " output closed" : "") +
-                                (test.output_slow ? " output slow" : "");
+                                (test.output_slow ? " output slow" : "") +
+                                (test.output_stalled ? " output stalled" : "");
         const bool starting = std::string(test.mode).starts_with("late");
         const std::string output = dir + "/out", input = dir + "/engine-input";
         ::unlink(input.c_str());
         const auto [slow_end, reader] = test.output_slow ? slow_output(output) : std::pair<int, pid_t>{-1, 0};
+        const auto [stalled_end, unread_end] = test.output_stalled ? stalled_output() : std::pair<int, int>{-1, -1};
         const pid_t probe = start_probe(output,
                                         {{"TORVANE_FAKE_MODE", test.mode},
                                          {"TORVANE_FAKE_RECORD", input},
                                          {"TORVANE_FAKE_START_MS", test.signal == 0 ? "1000" : "20000"}},
                                         {.ignored_signal = test.ignored,
                                          .output_closed = test.output_closed,
-                                         .output = slow_end});
+                                         .output = test.output_stalled ? stalled_end : slow_end});
         std::vector<pid_t> engines;
         ASSERT_TRUE(eventually(
             [&] {
                 engines = child_processes(probe);
-                return !engines.empty() && (starting || read_file(input).find("\ngo ") != std::string::npos);
+                return !engines.empty() && (starting || read_file(input).find("\ngo ") != std::string::npos) &&
+                       (!test.output_stalled || blocked_writing_output(probe));
             },
             std::chrono::seconds(20)))
             << row;
@@ -192,6 +265,9 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         ::waitpid(probe, &status, 0);
         if (reader != 0) {
             ::waitpid(reader, nullptr, 0);
+        }
+        if (unread_end >= 0) {
+            ::close(unread_end);
         }
         const int expected = 128 + (test.signal != 0 ? test.signal : SIGPIPE);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected) << row << " status " << status;
@@ -207,7 +283,7 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
             EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
         }
         EXPECT_FALSE(group_left_running(engines.front())) << row;
-        if (test.output_closed) {
+        if (test.output_closed || test.output_stalled) {
             continue;
         }
         const std::string printed = read_file(output);
@@ -224,7 +300,10 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
 // its lines. Each is given up on after the probe's wait, in the probe's
 // words, and ended with the probe, before any later position is asked. A
 // UCI engine first heard after the wait for its first answer is driven as
-// UCI, which the probe prints, not the code of an undecided protocol.
+// UCI, which the probe prints, not the code of an undecided protocol. An
+// engine whose moves come while the terminal's output is paused (Ctrl+S as
+// its first search starts, Ctrl+Q after longer than that wait) passes: it is
+// judged by when its moves came, not by when they could be shown.
 TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsTheDriversOne)
 {
     const struct {
@@ -233,30 +312,53 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
         const char* verdict;
         int status;
         bool output_slow = false;
+        bool output_paused = false;
     } cases[] = {{"hold", "0", "no move within 15 s\nunload took ", 1},
                  {"flood,hold", "0", "no move within 15 s\nunload took ", 1},
                  {"flood,hold", "0", "no move within 15 s\nunload took ", 1, true},
-                 {"late,legal", "17000", "protocol 1\nid name FakeEngine 1.0\n", 0}};
+                 {"late,legal", "17000", "protocol 1\nid name FakeEngine 1.0\n", 0},
+                 {"steady,legal", "0", "probe passed", 0, false, true}};
+    // The probe's wait for a move, and a pause of the output beyond it.
+    const auto pause = std::chrono::seconds(15) + std::chrono::seconds(1);
     const std::string dir = make_temp_dir("engine-probe-answers");
     // All at once: each waits out a wait of the program's.
     std::vector<std::pair<pid_t, std::vector<pid_t>>> probes;
     std::vector<pid_t> readers;
+    Terminal terminal;
+    std::chrono::steady_clock::time_point paused_at;
     for (std::size_t row = 0; row < std::size(cases); ++row) {
-        const std::string output = dir + "/out" + std::to_string(row);
+        const std::string output = dir + "/out" + std::to_string(row), input = output + ".input";
         const auto [slow_end, reader] = cases[row].output_slow ? slow_output(output) : std::pair<int, pid_t>{-1, 0};
-        readers.push_back(reader);
+        if (cases[row].output_paused) {
+            terminal = terminal_output(output);
+        }
+        readers.push_back(cases[row].output_paused ? terminal.reader : reader);
+        // A search of the steady engine answers after a second, well after
+        // the Ctrl+S typed as it starts.
+        const std::string delay = std::to_string(scaled(std::chrono::seconds(1)).duration().count());
         const pid_t probe = start_probe(output,
                                         {{"TORVANE_FAKE_MODE", cases[row].mode},
-                                         {"TORVANE_FAKE_START_MS", cases[row].start_ms}},
-                                        {.output = slow_end});
+                                         {"TORVANE_FAKE_START_MS", cases[row].start_ms},
+                                         {"TORVANE_FAKE_DELAY_MS", delay},
+                                         {"TORVANE_FAKE_RECORD", input}},
+                                        {.output = cases[row].output_paused ? terminal.slave : slow_end});
         std::vector<pid_t> engines;
         EXPECT_TRUE(eventually([&] { return !(engines = child_processes(probe)).empty(); }, std::chrono::seconds(20)))
             << cases[row].mode;
+        if (cases[row].output_paused) {
+            EXPECT_TRUE(eventually([&] { return read_file(input).find("\ngo ") != std::string::npos; }));
+            type(terminal, '\x13');
+            paused_at = std::chrono::steady_clock::now();
+        }
         probes.emplace_back(probe, engines);
     }
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         const auto& [probe, engines] = probes[row];
         const std::string mode = cases[row].mode;
+        if (cases[row].output_paused) {
+            std::this_thread::sleep_until(paused_at + pause);
+            type(terminal, '\x11');
+        }
         // The probe's own waits (the handshake's, the answer's) with a slack;
         // the later probes have waited meanwhile, so that a probe that never
         // ends holds the test up once only.
@@ -279,20 +381,50 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
             EXPECT_FALSE(group_left_running(engine)) << mode;
         }
     }
+    ::close(terminal.master);
 }
 
 // A standard output that cannot be written (a full disk) fails the probe of
-// an engine that passes it, naming the error on standard error.
+// an engine that passes it, and the usage asked for, naming the error on
+// standard error.
 TEST(EngineProbe, AFullOutputIsNamedAndFailsTheProbe)
 {
     const std::string dir = make_temp_dir("engine-probe-full");
-    const pid_t probe = start_probe(dir + "/out", {{"TORVANE_FAKE_MOVES", "e2e4 g8f6 c8d7"}}, {.output_full = true});
-    signal_until_ended(probe, 0, false, std::chrono::seconds(20));
-    int status = 0;
-    ::waitpid(probe, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << "status " << status;
-    EXPECT_EQ(read_file(dir + "/out.err"),
-              "engine-probe: standard output could not be written: No space left on device\n");
+    for (const ProbeStart& how :
+         {ProbeStart{.output_full = true}, ProbeStart{.engine = "--help", .protocol = "", .output_full = true}}) {
+        const pid_t probe = start_probe(dir + "/out", {{"TORVANE_FAKE_MOVES", "e2e4 g8f6 c8d7"}}, how);
+        signal_until_ended(probe, 0, false, std::chrono::seconds(20));
+        int status = 0;
+        ::waitpid(probe, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << how.engine << " status " << status;
+        EXPECT_EQ(read_file(dir + "/out.err"),
+                  "engine-probe: standard output could not be written: No space left on device\n")
+            << how.engine;
+    }
+}
+
+// The probe's wait for an engine's line looks at its deadline and at a quit
+// signal before every line, so that an engine whose lines never stop coming
+// (one that talks faster than the probe takes them) holds off neither: here
+// a line always waits, as it does then.
+TEST(EngineProbe, LinesThatKeepComingHoldOffNeitherTheDeadlineNorAQuit)
+{
+    using Taken = ForwardedLines::Taken;
+    const struct {
+        std::chrono::seconds deadline_in;
+        bool quit;
+        Taken taken;
+    } cases[] = {{std::chrono::seconds(60), false, Taken::line},
+                 {std::chrono::seconds(-1), false, Taken::deadline},
+                 {std::chrono::seconds(60), true, Taken::quit}};
+    for (const auto& test : cases) {
+        ForwardedLines lines;
+        lines.trio().command("1 7 bestmove e2e4");
+        std::string line;
+        EXPECT_EQ(lines.next(line, ProgramClock::now() + test.deadline_in, [&test] { return test.quit; }),
+                  test.taken);
+        EXPECT_EQ(lines.empty(), test.taken == Taken::line);
+    }
 }
 
 // An engine that does not start, or that dies inside its handshake, is

@@ -10,15 +10,21 @@
 // says it is, and its identity is printed again. An engine that crashes, or
 // gives no move within 15 s of a search whatever it prints meanwhile, ends
 // the probe at once. Prints how long the unload took. Exits 0 only when all
-// of this worked, 1 otherwise, and 2 for a wrong command line.
+// of this worked, 1 otherwise, and 2 for a wrong command line. The engine is
+// judged by when its lines come, not by when they can be shown: the probe
+// never waits for its output (a terminal paused with Ctrl+S, a pager that
+// reads no more), and shows no line of the engine while more than 64 KiB
+// wait to be written, saying how many it left out; at its end it waits
+// until all is written.
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) end the probe at
 // once as a crash does, the engine unloaded, with the exit status 128 and the
 // signal's number; one that was ignored when the probe started stays
 // ignored. So does a closed standard output (the reader of a pipe gone, which
 // SIGPIPE tells), with 141, unless a quit signal came first. Ctrl+Z stops the
 // engine with the probe, and the wait for its move counts only the time the
-// probe ran. A standard output that cannot be written (a full disk) is named
-// on standard error, and the probe exits with 74.
+// probe ran. A quit signal also ends the wait for the output, half a second
+// after it. A standard output that cannot be written (a full disk), also for
+// the usage, is named on standard error, and the probe exits with 74.
 #include "process/signal_policy.h"
 #include "process/standard_output.h"
 #include "tools/engine-probe/probe_session.h"
@@ -57,9 +63,9 @@ int interrupted_end(const QuitSignals& signals)
     return exit_status_after(signals.first());
 }
 
-int probe(const std::string& path, int protocol, const QuitSignals& signals)
+int probe(const std::string& path, int protocol, StandardOutput& output, const QuitSignals& signals)
 {
-    ProbeSession session(std::cout, signals);
+    ProbeSession session(output, signals);
     if (!session.load(path, protocol)) {
         session.unload();
         return signals.first() != 0 ? interrupted_end(signals) : 1;
@@ -87,14 +93,26 @@ const char* const usage =
     "protocol (default autodetect), asks it for a move in three positions and\n"
     "checks that each is legal. Exits 0 when every move was legal.\n";
 
+// The status given, or the one of an output that could not be written, which
+// is named on standard error.
+int status_once_written(StandardOutput& output, int status)
+{
+    if (output.flush_all()) {
+        return status;
+    }
+    std::cerr << "engine-probe: standard output could not be written: " << output.failure() << "\n";
+    return StandardOutput::write_failure_status;
+}
+
 }
 
 int main(int argc, char** argv)
 {
     prepare_program_start();
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        StandardOutput output;
         std::cout << usage;
-        return 0;
+        return status_once_written(output, 0);
     }
     if (argc < 2 || argc > 3) {
         std::cerr << usage;
@@ -105,15 +123,16 @@ int main(int argc, char** argv)
         std::cerr << "engine-probe: unknown protocol " << argv[2] << "\n";
         return 2;
     }
-    StandardOutput output;
     try {
         const QuitSignals signals(true);
-        const int status = probe(argv[1], protocol, signals);
-        if (!output.flush_all() && signals.first() == 0) {
-            std::cerr << "engine-probe: standard output could not be written: " << output.failure() << "\n";
-            return StandardOutput::write_failure_status;
+        StandardOutput output(signals);
+        const int status = probe(argv[1], protocol, output, signals);
+        output.flush_all();
+        // Also one that came while the output was waited for.
+        if (signals.first() != 0) {
+            return exit_status_after(signals.first());
         }
-        return status;
+        return status_once_written(output, status);
     } catch (const std::exception& error) {
         std::cerr << "engine-probe: " << error.what() << "\n";
         return 1;

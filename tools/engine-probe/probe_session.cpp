@@ -43,9 +43,9 @@ int protocol_from_name(const std::string& name)
     return -1;
 }
 
-ProbeSession::ProbeSession(std::ostream& out, const QuitSignals& signals)
-    : m_out(out), m_signals(signals), m_token(0), m_crash_reported(false), m_interruption_reported(false),
-      m_unanswered(false)
+ProbeSession::ProbeSession(StandardOutput& output, const QuitSignals& signals)
+    : m_output(output), m_out(&output), m_signals(signals), m_not_shown(0), m_token(0), m_crash_reported(false),
+      m_interruption_reported(false), m_unanswered(false)
 {
     std::random_device random;
     while (m_token == BaseEngine::no_token) {
@@ -55,14 +55,13 @@ ProbeSession::ProbeSession(std::ostream& out, const QuitSignals& signals)
 
 bool ProbeSession::load(const std::string& path, int protocol)
 {
-    CVTrio queue(&m_mutex, &m_cv, &m_queue);
-    m_engine.load(1, path, protocol, queue, [this] { return m_signals.first() != 0; });
+    m_engine.load(1, path, protocol, m_lines.trio(), [this] { return m_signals.first() != 0; });
     m_engine.set_token(m_token);
     if (interrupted()) {
         return false;
     }
     if (!m_engine.engine_running()) {
-        m_out << load_failure_text(path, m_engine.load_failure()) << "\n";
+        say() << load_failure_text(path, m_engine.load_failure()) << "\n";
         return false;
     }
     m_engine.new_game();
@@ -76,7 +75,7 @@ bool ProbeSession::crashed()
     }
     if (!m_crash_reported) {
         const std::string how = m_engine.end_text();
-        m_out << "the engine crashed" << (how.empty() ? "" : ": " + how) << "\n";
+        say() << "the engine crashed" << (how.empty() ? "" : ": " + how) << "\n";
         m_crash_reported = true;
     }
     return true;
@@ -88,7 +87,7 @@ bool ProbeSession::interrupted()
         return false;
     }
     if (!m_interruption_reported) {
-        m_out << "interrupted by signal " << m_signals.first() << "\n";
+        say() << "interrupted by signal " << m_signals.first() << "\n";
         m_interruption_reported = true;
     }
     return true;
@@ -105,7 +104,7 @@ void ProbeSession::report_identity()
     } else if (ev.get_protocol() == protocol_xboard_v1) {
         driven = protocol_xboard_v1;
     }
-    m_out << "protocol " << driven << "\n";
+    say() << "protocol " << driven << "\n";
     m_out << "id name " << ev.get_idname() << "\n";
     m_out << "id author " << ev.get_author() << "\n";
     for (const auto& [name, option] : ev.get_options()) {
@@ -117,38 +116,56 @@ void ProbeSession::report_identity()
 std::optional<std::string> ProbeSession::next_line(ProgramClock::time_point deadline)
 {
     const std::string own = "1 " + std::to_string(m_token) + " ";
-    std::unique_lock lock(m_mutex);
+    const auto quit = [this] { return m_signals.first() != 0; };
+    std::string line;
     for (;;) {
-        // Looked at before every line: an engine that talks without end,
-        // faster than the output takes its lines, is given up on all the
-        // same, and a quit signal taken at once.
-        if (ProgramClock::now() >= deadline || interrupted()) {
-            return std::nullopt;
-        }
-        if (m_queue.empty()) {
-            // Every line the engine printed is queued before the crash mark.
-            if (crashed()) {
+        switch (m_lines.next(line, deadline, quit)) {
+        case ForwardedLines::Taken::line:
+            show(line);
+            if (line.compare(0, own.size(), own) == 0) {
+                return line.substr(own.size());
+            }
+            break;
+        case ForwardedLines::Taken::none_waits:
+            // Every line the engine printed is queued before the crash mark,
+            // so none comes after an empty queue seen once the mark was.
+            if (m_engine.engine_crashed() && m_lines.empty()) {
+                crashed();
                 return std::nullopt;
             }
-            m_cv.wait_until(lock, std::min(deadline, ProgramClock::now() + crash_poll));
+            m_lines.wait(std::min(deadline, ProgramClock::now() + crash_poll));
             // An engine heard only after its protocol was decided is taken
-            // over here, as the managers do on every pass; the owner pushes
-            // onto this queue, so its lock is let go meanwhile.
-            lock.unlock();
-            const bool renamed = m_engine.adopt_late_handshake();
-            if (renamed) {
+            // over here, as the managers do on every pass.
+            if (m_engine.adopt_late_handshake()) {
                 report_identity();
             }
-            lock.lock();
-            continue;
-        }
-        std::string line = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_out << "< " << line << "\n";
-        if (line.compare(0, own.size(), own) == 0) {
-            return line.substr(own.size());
+            break;
+        case ForwardedLines::Taken::quit:
+            interrupted();
+            return std::nullopt;
+        case ForwardedLines::Taken::deadline:
+            return std::nullopt;
         }
     }
+}
+
+void ProbeSession::show(const std::string& line)
+{
+    if (m_output.waiting() > output_backlog) {
+        ++m_not_shown;
+        return;
+    }
+    say() << "< " << line << "\n";
+}
+
+std::ostream& ProbeSession::say()
+{
+    if (m_not_shown != 0) {
+        m_out << "(" << m_not_shown << (m_not_shown == 1 ? " more line" : " more lines")
+              << " of the engine not shown: they came faster than the output took them)\n";
+        m_not_shown = 0;
+    }
+    return m_out;
 }
 
 bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movetime_ms)
@@ -164,18 +181,18 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
         std::optional<std::string> line = next_line(deadline);
         if (!line) {
             if (!crashed() && !interrupted()) {
-                m_out << "no move within " << answer_wait.count() << " s\n";
+                say() << "no move within " << answer_wait.count() << " s\n";
                 m_unanswered = true;
             }
             return false;
         }
         std::string command = word_at(*line, 0);
         if (command == "resign") {
-            m_out << "the engine resigned\n";
+            say() << "the engine resigned\n";
             return false;
         }
         if (command == "position_refused") {
-            m_out << "the engine cannot take this position: it answered \"" << line->substr(command.size() + 1)
+            say() << "the engine cannot take this position: it answered \"" << line->substr(command.size() + 1)
                   << "\"\n";
             return false;
         }
@@ -185,10 +202,10 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
         std::string move = word_at(*line, 1);
         ChessPosition copy = position;
         if (!find_legal_move(copy, move)) {
-            m_out << "illegal best move " << move << "\n";
+            say() << "illegal best move " << move << "\n";
             return false;
         }
-        m_out << "legal best move " << move << "\n";
+        say() << "legal best move " << move << "\n";
         return true;
     }
 }
@@ -203,5 +220,5 @@ void ProbeSession::unload()
     const auto begin = ProgramClock::now();
     m_engine.unload_engine();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(ProgramClock::now() - begin);
-    m_out << "unload took " << took.count() << " ms" << std::endl;
+    say() << "unload took " << took.count() << " ms" << std::endl;
 }

@@ -3,12 +3,11 @@
 #include "engines/gui_engine.h"
 #include "process/program_clock.h"
 #include "process/quit_signals.h"
+#include "process/standard_output.h"
+#include "tools/engine-probe/forwarded_lines.h"
 
-#include <chrono>
-#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,12 +15,20 @@
 // One run of the probe: loads an engine into slot 1 through GuiEngine, as
 // the program does, reports what the handshake found, asks for moves and
 // checks them with the rules core. Plays the manager's part: it owns the
-// queue that the driver forwards the engine's lines to.
+// queue that the driver forwards the engine's lines to. It never waits for
+// its output: an engine is judged by when its lines come, not by when they
+// can be shown.
 class ProbeSession {
 public:
-    // The engine's lines go to out, the verdicts too. A quit signal that
-    // signals notes cuts the start and every wait for an answer short.
-    ProbeSession(std::ostream& out, const QuitSignals& signals);
+    // The engine's lines go to output, the verdicts too; lines of the engine
+    // that find more than output_backlog bytes waiting there are not shown,
+    // and a line says how many were left out. A quit signal that signals
+    // notes cuts the start and every wait for an answer short.
+    ProbeSession(StandardOutput& output, const QuitSignals& signals);
+
+    // How much may wait to be written when an engine's line is shown: about
+    // what a pipe holds, far more than a sound engine says in the probe.
+    static constexpr std::size_t output_backlog = 64 * 1024;
 
     // Loads the engine; false when it does not run (with why, in the
     // words the window uses) or its start was cut short.
@@ -51,12 +58,17 @@ private:
     // heard after the handshake's wait) is taken as what it is meanwhile,
     // and its identity printed again.
     std::optional<std::string> next_line(ProgramClock::time_point deadline);
+    // Prints a line of the engine, unless too much waits to be written.
+    void show(const std::string& line);
+    // The stream for the probe's own words, after the count of the engine's
+    // lines that were not shown, if any.
+    std::ostream& say();
 
-    std::ostream& m_out;
+    StandardOutput& m_output;
+    std::ostream m_out;
     const QuitSignals& m_signals;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::deque<std::string> m_queue;
+    ForwardedLines m_lines;
+    std::size_t m_not_shown;
     GuiEngine m_engine;
     std::uint64_t m_token;
     bool m_crash_reported;

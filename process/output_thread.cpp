@@ -1,0 +1,127 @@
+#include "process/output_thread.h"
+
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// About how much one write takes at once (texts are not split): what waits
+// behind it can still be dropped while a slow output takes it.
+constexpr std::size_t piece_size = 4096;
+
+}
+
+struct OutputThread::Shared {
+    mutable std::mutex mutex;
+    // To the thread: there is text, or the end.
+    std::condition_variable work;
+    // From the thread: a piece was written or a write failed.
+    mutable std::condition_variable progress;
+    std::deque<std::string> texts;
+    std::size_t waiting = 0;
+    // Taken by the thread and not yet written.
+    std::size_t in_hand = 0;
+    int error = 0;
+    bool ending = false;
+};
+
+OutputThread::OutputThread(int descriptor) : m_shared(std::make_shared<Shared>())
+{
+    std::thread(write_until_ended, m_shared, descriptor).detach();
+}
+
+OutputThread::~OutputThread()
+{
+    {
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->ending = true;
+    }
+    m_shared->work.notify_all();
+}
+
+void OutputThread::hand_over(std::string text)
+{
+    if (text.empty()) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (m_shared->error != 0) {
+            return;
+        }
+        m_shared->waiting += text.size();
+        m_shared->texts.push_back(std::move(text));
+    }
+    m_shared->work.notify_all();
+}
+
+std::size_t OutputThread::waiting() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->waiting + m_shared->in_hand;
+}
+
+void OutputThread::drop_waiting()
+{
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->texts.clear();
+    m_shared->waiting = 0;
+}
+
+bool OutputThread::wait_written(std::chrono::milliseconds at_most) const
+{
+    std::unique_lock lock(m_shared->mutex);
+    const Shared& shared = *m_shared;
+    m_shared->progress.wait_for(lock, at_most,
+                                [&shared] { return shared.error != 0 || shared.waiting + shared.in_hand == 0; });
+    return shared.waiting + shared.in_hand == 0;
+}
+
+int OutputThread::error() const
+{
+    std::lock_guard lock(m_shared->mutex);
+    return m_shared->error;
+}
+
+void OutputThread::write_until_ended(const std::shared_ptr<Shared>& shared, int descriptor)
+{
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+        shared->work.wait(lock, [&shared] { return shared->ending || !shared->texts.empty(); });
+        if (shared->texts.empty()) {
+            return;
+        }
+        std::string piece;
+        while (!shared->texts.empty() && piece.size() < piece_size) {
+            piece += shared->texts.front();
+            shared->texts.pop_front();
+        }
+        shared->waiting -= piece.size();
+        shared->in_hand = piece.size();
+        lock.unlock();
+        int error = 0;
+        for (std::size_t done = 0; done < piece.size();) {
+            const ssize_t written = ::write(descriptor, piece.data() + done, piece.size() - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                error = written < 0 ? errno : EIO;
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        lock.lock();
+        shared->in_hand = 0;
+        if (error != 0) {
+            shared->error = error;
+            shared->texts.clear();
+            shared->waiting = 0;
+        }
+        shared->progress.notify_all();
+    }
+}
