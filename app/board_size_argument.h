@@ -2,10 +2,12 @@
 
 #include <ostream>
 
-// The board size asked for on the command line: 560 unless there are exactly
-// two arguments and the first begins with "-s"; then the number that the
-// second begins with (0 when it does not begin with one), echoed on err as
-// "boardsize=" and the value. The board widget changes a size outside
-// 360..1200 or not a multiple of 8; a line on err says so, and which size the
-// board takes.
+// The board size asked for on the command line, whose one option is "-s"
+// (any word that begins with it) followed by a number of pixels: that
+// number, echoed on err as "boardsize=" and the value, or 0 when the value is
+// not wholly a number (echoed as 0). 560 without arguments. The board widget
+// changes a size outside 360..1200 or not a multiple of 8; a line on err says
+// so, and which size the board takes. Any other command line (an unknown
+// option, a word more, "-s" without its value) gives 560, and a line on err
+// names the first word that is wrong, in the same way.
 int board_size_argument(int argc, const char* const* argv, std::ostream& err);

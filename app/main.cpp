@@ -1,5 +1,6 @@
-// The program: reads the board size, builds the main window and runs the
-// toolkit until the window goes.
+// The program: reads the board size (a wrong command line is told, and the
+// window opens all the same), builds the main window and runs the toolkit
+// until the window goes.
 #include "app/board_size_argument.h"
 #include "app/interface.h"
 #include "process/quit_signals.h"
@@ -17,8 +18,10 @@ int main(int argc, char* argv[])
     // standard descriptor.
     prepare_program_start();
     const std::string program = argv[0];
-    const int board_size = board_size_argument(argc, argv, std::cerr);
     Gtk::Main kit(argc, argv, true);
+    // What the toolkit leaves: its own options (--display, --class ...) are
+    // none of the program's.
+    const int board_size = board_size_argument(argc, argv, std::cerr);
     // From the window's making to the program's end a quit signal never ends
     // it at once: the window's watch makes one a quit, one while the window
     // is made or goes is noted here, and once it has gone none changes

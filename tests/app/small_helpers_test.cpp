@@ -17,6 +17,8 @@ TEST(PgnDate, WritesTheUtcDayZeroPadded)
     EXPECT_EQ(pgn_date_today().size(), 10u);
 }
 
+// Only "-s" with one value that is wholly a number asks for a size; every
+// other command line is told as a value that is no number is.
 TEST(BoardSizeArgument, ReadsOnlyDashSWithOneValue)
 {
     struct Case {
@@ -31,7 +33,12 @@ TEST(BoardSizeArgument, ReadsOnlyDashSWithOneValue)
         {{"torvane", "-s", "abc"}, 0,
          "boardsize=0\ntorvane: the board size \"abc\" is not a number of pixels (360 to 1200): the board is 560 "
          "pixels wide\n"},
-        {{"torvane", "-s", "704px"}, 704, "boardsize=704\n"},
+        {{"torvane", "-s", "704px"}, 0,
+         "boardsize=0\ntorvane: the board size \"704px\" is not a number of pixels (360 to 1200): the board is 560 "
+         "pixels wide\n"},
+        {{"torvane", "-s", " 640"}, 0,
+         "boardsize=0\ntorvane: the board size \" 640\" is not a number of pixels (360 to 1200): the board is 560 "
+         "pixels wide\n"},
         {{"torvane", "-s", "360"}, 360, "boardsize=360\n"},
         {{"torvane", "-s", "1200"}, 1200, "boardsize=1200\n"},
         {{"torvane", "-s", "359"}, 359,
@@ -40,8 +47,20 @@ TEST(BoardSizeArgument, ReadsOnlyDashSWithOneValue)
          "boardsize=1300\ntorvane: the board size 1300 is outside 360 to 1200 pixels: the board is 560 pixels wide\n"},
         {{"torvane", "-s", "641"}, 641,
          "boardsize=641\ntorvane: the board size 641 is no multiple of 8: the board is 640 pixels wide\n"},
-        {{"torvane", "-s", "640", "x"}, 560, ""},
-        {{"torvane", "-x", "640"}, 560, ""},
+        {{"torvane", "-s"}, 560,
+         "torvane: the option \"-s\" needs a board size in pixels (360 to 1200): the board is 560 pixels wide\n"},
+        {{"torvane", "-s", "640", "x"}, 560,
+         "torvane: unexpected argument \"x\" (the one option is -s and a board size in pixels, 360 to 1200): the "
+         "board is 560 pixels wide\n"},
+        {{"torvane", "-x", "640"}, 560,
+         "torvane: unknown option \"-x\" (the one option is -s and a board size in pixels, 360 to 1200): the board "
+         "is 560 pixels wide\n"},
+        {{"torvane", "--help"}, 560,
+         "torvane: unknown option \"--help\" (the one option is -s and a board size in pixels, 360 to 1200): the "
+         "board is 560 pixels wide\n"},
+        {{"torvane", "game.pgn"}, 560,
+         "torvane: unexpected argument \"game.pgn\" (the one option is -s and a board size in pixels, 360 to 1200): "
+         "the board is 560 pixels wide\n"},
     };
     for (const Case& c : cases) {
         std::ostringstream err;
