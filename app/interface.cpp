@@ -18,6 +18,7 @@
 #include <gtkmm/dialog.h>
 #include <gtkmm/menushell.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -127,9 +128,23 @@ void Interface::tell_missing_pictures()
     dynamic_cast<Gtk::Container*>(m_missing_pictures_bar.get_content_area())->add(m_missing_pictures_label);
     m_missing_pictures_bar.set_message_type(Gtk::MESSAGE_WARNING);
     m_missing_pictures_bar.set_show_close_button(true);
-    m_missing_pictures_bar.signal_response().connect([this](int) { m_missing_pictures_bar.hide(); });
+    m_missing_pictures_bar.signal_response().connect(
+        [this](int) { guarded("on_missing_pictures_closed", [this] { on_missing_pictures_closed(); }); });
     m_missing_pictures_label.show();
     m_missing_pictures_bar.show();
+}
+
+void Interface::on_missing_pictures_closed()
+{
+    // The window gives the bar's height back, which it would otherwise
+    // spread above and around the board, and so does the FEN row's hiding.
+    const int bar_height = m_missing_pictures_bar.get_allocated_height();
+    m_missing_pictures_bar.hide();
+    int width = 0;
+    int height = 0;
+    get_size(width, height);
+    resize(width, std::max(1, height - bar_height));
+    m_height = std::max(1, m_height - bar_height);
 }
 
 void Interface::pack_navigation()

@@ -118,6 +118,8 @@ private:
     // Tells on standard error and in a bar above the clocks where
     // "torvane.files" was looked for, when no folder held it.
     void tell_missing_pictures();
+    // The bar is closed: it goes, and the window is as much shorter.
+    void on_missing_pictures_closed();
     // Starts a fresh record of the position shown, for the event and site:
     // the seven tags, "SetUp" and "FEN" when the position is not the standard
     // start, the players and time control (tag_players_and_time_control);

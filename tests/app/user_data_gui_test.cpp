@@ -148,10 +148,13 @@ protected:
 };
 
 // The window says where it looked for its pictures and how to get them; a
-// window that found them says nothing.
+// window that found them says nothing. Once the bar is closed the window is
+// as much shorter as the bar was tall, the board where the bar began, also
+// after the FEN row has been shown and hidden again.
 TEST_F(NoImagesTest, TheWindowSaysWhereItLookedForItsPictures)
 {
-    EXPECT_TRUE(probe->missing_pictures_bar().get_mapped());
+    Gtk::InfoBar& bar = probe->missing_pictures_bar();
+    EXPECT_TRUE(bar.get_mapped());
     EXPECT_EQ(probe->missing_pictures_text(),
               "The pictures of the board and its buttons were not found: no folder \"torvane.files\" in the "
               "working directory (" + std::filesystem::current_path().string() +
@@ -160,6 +163,28 @@ TEST_F(NoImagesTest, TheWindowSaysWhereItLookedForItsPictures)
                   "another prefix, such as /opt/torvane, make that link as the README says (ln -s "
                   "/opt/torvane/bin/torvane.files .).");
     save_screenshot(*window, "missing_pictures");
+    const auto size = [this] {
+        int width = 0;
+        int height = 0;
+        window->get_size(width, height);
+        return std::make_pair(width, height);
+    };
+    const auto [width, height] = size();
+    const int bar_height = bar.get_allocated_height();
+    const Gtk::Allocation board = probe->board().get_allocation();
+    // Its close button, the one button it has.
+    widget_test::find_all<Gtk::Button>(bar).at(0)->clicked();
+    const auto closed = std::make_pair(width, height - bar_height);
+    EXPECT_TRUE(run_until([&] { return size() == closed; })) << size().second << " for " << closed.second;
+    widget_test::run_for(300);
+    save_screenshot(*window, "missing_pictures_closed");
+    EXPECT_FALSE(bar.get_visible());
+    EXPECT_EQ(probe->board().get_allocation().get_y(), board.get_y() - bar_height);
+    EXPECT_EQ(probe->board().get_allocation().get_height(), board.get_height());
+    activate("ShowFEN");
+    widget_test::run_for(300);
+    activate("ShowFEN");
+    EXPECT_TRUE(run_until([&] { return size() == closed; })) << size().second << " for " << closed.second;
 }
 
 TEST_F(UserDataTest, AWindowWithItsPicturesShowsNoBarAboutThem)
