@@ -7,20 +7,12 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-// About how much one write takes at once (texts are not split): what waits
-// behind it can still be dropped while a slow output takes it.
-constexpr std::size_t piece_size = 4096;
-
-}
-
 struct OutputThread::Shared {
-    mutable std::mutex mutex;
+    std::mutex mutex;
     // To the thread: there is text, or the end.
     std::condition_variable work;
-    // From the thread: a piece was written or a write failed.
-    mutable std::condition_variable progress;
+    // From the thread: what it took is written, or a write failed.
+    std::condition_variable progress;
     std::deque<std::string> texts;
     std::size_t waiting = 0;
     // Taken by the thread and not yet written.
@@ -65,13 +57,6 @@ std::size_t OutputThread::waiting() const
     return m_shared->waiting + m_shared->in_hand;
 }
 
-void OutputThread::drop_waiting()
-{
-    std::lock_guard lock(m_shared->mutex);
-    m_shared->texts.clear();
-    m_shared->waiting = 0;
-}
-
 bool OutputThread::wait_written(std::chrono::milliseconds at_most) const
 {
     std::unique_lock lock(m_shared->mutex);
@@ -96,10 +81,10 @@ void OutputThread::write_until_ended(const std::shared_ptr<Shared>& shared, int 
             return;
         }
         std::string piece;
-        while (!shared->texts.empty() && piece.size() < piece_size) {
-            piece += shared->texts.front();
-            shared->texts.pop_front();
+        for (const std::string& text : shared->texts) {
+            piece += text;
         }
+        shared->texts.clear();
         shared->waiting -= piece.size();
         shared->in_hand = piece.size();
         lock.unlock();

@@ -23,8 +23,6 @@ public:
     void hand_over(std::string text);
     // How many bytes were handed over and are not written yet.
     std::size_t waiting() const;
-    // Drops what waits and has not begun to be written.
-    void drop_waiting();
     // Waits until all that was handed over is written or a write has
     // failed, for at most the time given; true when nothing waits.
     bool wait_written(std::chrono::milliseconds at_most) const;

@@ -81,10 +81,6 @@ int StandardOutput::sync() { return write_held() ? 0 : -1; }
 bool StandardOutput::write_held()
 {
     if (m_writer) {
-        if (m_signals->first() != 0 && !m_dropped_at_quit) {
-            m_writer->drop_waiting();
-            m_dropped_at_quit = true;
-        }
         m_writer->hand_over(std::move(m_held));
         m_held.clear();
         return m_writer->error() == 0;

@@ -25,9 +25,8 @@ public:
 
     // Takes std::cout over, written by the thread that prints.
     StandardOutput();
-    // Takes std::cout over, written by a thread of its own. Once one of the
-    // signals has come, what waits to be written then is dropped, so that
-    // the tool's last words come out at once.
+    // Takes std::cout over, written by a thread of its own; flush_all
+    // waits for the output only a while once one of the signals has come.
     explicit StandardOutput(const QuitSignals& signals);
     // Gives std::cout its buffer back, and what is left to be written to the
     // writing thread, if any, without waiting for it.
@@ -63,8 +62,8 @@ private:
     std::string m_held;
     std::atomic<int> m_error{0};
     std::streambuf* m_before;
-    // The signals after which waiting text is dropped, with a thread of its own.
+    // The signals after which flush_all waits only a while, with a thread of
+    // its own.
     const QuitSignals* m_signals = nullptr;
-    bool m_dropped_at_quit = false;
     std::optional<OutputThread> m_writer;
 };
