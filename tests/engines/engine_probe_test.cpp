@@ -3,10 +3,10 @@
 // SIGTERM or SIGHUP.
 #include "engines/first_answer_wait.h"
 #include "tests/engines/engine_receiver.h"
-#include "tools/engine-probe/forwarded_lines.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
+#include "tools/engine-probe/forwarded_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,11 @@ std::string read_file(const std::string& path)
 }
 
 // How the probe is started: on which engine and protocol (none: the engine
-// is the only argument), with a signal
-// ignored from its start (SIGHUP under nohup, SIGINT in a script's
-// background job), and with its standard output a pipe that nobody reads
-// any more (a "| tee" killed by Ctrl+C, a "| head -c 100" done), a full disk
-// (/dev/full) or the descriptor given (-1: the file).
+// is the only argument), with a signal ignored from its start (SIGHUP under
+// nohup, SIGINT in a script's background job), and with its standard output
+// a pipe that nobody reads any more (a "| tee" killed by Ctrl+C, a "| head
+// -c 100" done), a full disk (/dev/full) or the descriptor given (-1: the
+// file).
 struct ProbeStart {
     std::string engine = std::string(FAKE_ENGINE_DIR) + "/fake_engine";
     std::string protocol = "uci";
@@ -202,11 +202,11 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
 // page, the pipe full before the signal comes): the probe ends within the
 // quit bound, says so where it can be read, unloads the engine (no process of
 // it is left) and exits with 128 and the signal, Ctrl+\ (SIGQUIT) as
-// Ctrl+C. A signal ignored from the probe's start
-// changes nothing before that. Output nobody reads any more stops the probe
-// as a quit signal does (with SIGPIPE's number when no other came first: a
-// flooding engine fills it without a signal), never by killing it, which
-// would leave such an engine running.
+// Ctrl+C. A signal ignored from the probe's start changes nothing before
+// that. Output nobody reads any more stops the probe as a quit signal does
+// (with SIGPIPE's number when no other came first: a flooding engine fills
+// it without a signal), never by killing it, which would leave such an
+// engine running.
 TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
 {
     const struct {
@@ -331,6 +331,7 @@ TEST(EngineProbe, AnEngineWithoutAMoveIsGivenUpInWordsAndTheProtocolPrintedIsThe
         const auto [slow_end, reader] = cases[row].output_slow ? slow_output(output) : std::pair<int, pid_t>{-1, 0};
         if (cases[row].output_paused) {
             terminal = terminal_output(output);
+            ASSERT_GE(terminal.slave, 0) << "no pseudo-terminal";
         }
         readers.push_back(cases[row].output_paused ? terminal.reader : reader);
         // A search of the steady engine answers after a second, well after
