@@ -3,8 +3,11 @@
 #include "engines/engine_end_text.h"
 #include "engines/protocol_detection.h"
 #include "engines/uci_engine.h"
+#include "engines/unfinished_uci_text.h"
 #include "engines/xboard_engine.h"
+#include "process/program_clock.h"
 
+#include <chrono>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -75,6 +78,7 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
     // With logging on, the log begins with the start and the handshakes.
     m_engio.set_debug(m_debug);
     m_engio.pass_on_error_output(true);
+    const ProgramClock::time_point spawned_at = ProgramClock::now();
     m_engio.spawn_engine(path);
 
     EngineVariables detected;
@@ -86,20 +90,28 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
     detected.set_options({});
     detected.features() = EngineVariables::Features();
     detected.set_uci(false);
-    bool cancelled = false;
+    HandshakeEnd handshake = HandshakeEnd::decided;
     if (m_engio.spawned()) {
         start_reader();
-        cancelled = !detect_protocol(m_engio, detected, protocol, m_cvt, [this, &path] { respawn(path); }, cancel);
+        handshake = detect_protocol(m_engio, detected, protocol, m_cvt, [this, &path] { respawn(path); }, cancel);
     }
     {
         std::lock_guard lock(m_settings_mutex);
         m_ev = detected;
     }
-    if (cancelled) {
+    if (handshake == HandshakeEnd::cancelled) {
         stop_threads(false);
         return;
     }
-    note_failed_start();
+    if (handshake == HandshakeEnd::uci_unfinished) {
+        // A UCI engine that never ended its handshake is no engine to drive,
+        // in either protocol: its start failed.
+        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(ProgramClock::now() - spawned_at);
+        m_engio.quit();
+        m_load_failure = unfinished_uci_text(m_engio.end(), waited);
+    } else {
+        note_failed_start();
+    }
     m_engio.pass_on_error_output(true);
 
     bool uci = protocol == protocol_uci || (protocol == protocol_autodetect && detected.is_uci());

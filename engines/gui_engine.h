@@ -43,9 +43,11 @@ public:
     // and starts the matching driver, whose lines go to the manager queue.
     // Under autodetect an engine that exits before its protocol is decided
     // is started once more for the xboard probe, unless it answered as a UCI
-    // engine before it ended: its load failed. An engine already loaded is
-    // unloaded first. Number 0 only records the path. A failed start leaves
-    // a driver whose engine is not running, and load_failure says why. While
+    // engine before it ended: its load failed. So does the load of one that
+    // answered as a UCI engine and never ended its handshake: it is quit.
+    // An engine already loaded is unloaded first. Number 0 only records the
+    // path. A failed start leaves a driver whose engine is not running, and
+    // load_failure says why. While
     // the handshake waits, cancel is asked often: once it says so, the
     // engine is quit at once and no driver is started.
     // Throws std::logic_error for a protocol code outside 0..3.

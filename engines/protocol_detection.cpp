@@ -136,6 +136,21 @@ public:
     {
     }
 
+    // The engine wrote a line of the UCI handshake but no "uciok" in the
+    // probe's time: its handshake is read on for as long as a chosen UCI
+    // engine's is. One that ended inside it is left ended.
+    HandshakeEnd finish_uci_handshake()
+    {
+        read_uci_handshake(std::nullopt);
+        if (m_cancelled) {
+            return HandshakeEnd::cancelled;
+        }
+        if (m_ev.is_uci() || !m_engio.is_running()) {
+            return HandshakeEnd::decided;
+        }
+        return HandshakeEnd::uci_unfinished;
+    }
+
     // The engine was started again: its wait begins afresh.
     void engine_started() { m_wait = FirstAnswerWait(Clock::now()); }
     bool cancelled() const { return m_cancelled; }
@@ -332,28 +347,29 @@ void select_xboard_v1(Engio& engio, EngineVariables& ev)
     ev.set_protocol(protocol_xboard_v1);
 }
 
-bool detect_protocol(Engio& engio, EngineVariables& ev, int protocol, CVTrio queue, const EngineRestart& restart,
-                     const HandshakeCancel& cancel)
+HandshakeEnd detect_protocol(Engio& engio, EngineVariables& ev, int protocol, CVTrio queue,
+                             const EngineRestart& restart, const HandshakeCancel& cancel)
 {
     Prober prober(engio, ev, queue, cancel);
+    const auto ended = [&prober] {
+        return prober.cancelled() ? HandshakeEnd::cancelled : HandshakeEnd::decided;
+    };
     switch (protocol) {
     case protocol_autodetect: {
         prober.probe_uci(ProbeMode::autodetect);
-        if (prober.cancelled()) {
-            return false;
+        if (prober.cancelled() || ev.is_uci()) {
+            return ended();
         }
-        // A UCI engine that ended inside its handshake (it answered "uci",
-        // but not to "uciok") failed at its start: it is neither started
-        // again nor sent anything more, so that its end is told as it was.
-        const auto ended_as_uci = [&engio, &prober] { return prober.answered_uci() && engio.crashed(); };
-        if (ev.is_uci() || ended_as_uci()) {
-            return true;
+        // An engine that began the UCI handshake is a UCI engine, whether it
+        // ends it or not: it is never asked in xboard.
+        if (prober.answered_uci()) {
+            return prober.finish_uci_handshake();
         }
         // An engine that ended is started once more, whenever it ended; when
         // that fails the xboard probe ends at once and the engine is left
         // not running, as any engine that dies at start.
-        const auto restart_when_ended = [&engio, &restart, &prober, &ended_as_uci] {
-            if (!engio.crashed() || !restart || ended_as_uci()) {
+        const auto restart_when_ended = [&engio, &restart, &prober] {
+            if (!engio.crashed() || !restart || prober.answered_uci()) {
                 return false;
             }
             restart();
@@ -365,24 +381,25 @@ bool detect_protocol(Engio& engio, EngineVariables& ev, int protocol, CVTrio que
         if (!restarted && !prober.cancelled() && !decided(ev) && restart_when_ended()) {
             prober.probe_xboard(ProbeMode::autodetect);
         }
-        if (prober.cancelled()) {
-            return false;
+        if (prober.cancelled() || decided(ev)) {
+            return ended();
         }
-        if (!decided(ev) && !ended_as_uci()) {
-            select_xboard_v1(engio, ev);
+        if (prober.answered_uci()) {
+            return prober.finish_uci_handshake();
         }
-        return true;
+        select_xboard_v1(engio, ev);
+        return HandshakeEnd::decided;
     }
     case protocol_uci:
         prober.probe_uci(ProbeMode::chosen);
-        return !prober.cancelled();
+        return ended();
     case protocol_xboard_v1:
         select_xboard_v1(engio, ev);
-        return true;
+        return HandshakeEnd::decided;
     case protocol_xboard_v2:
         prober.probe_xboard(ProbeMode::chosen);
-        return !prober.cancelled();
+        return ended();
     default:
-        return true;
+        return HandshakeEnd::decided;
     }
 }

@@ -61,24 +61,39 @@ using EngineRestart = std::function<void()>;
 // to be given up (the user quits, unloads or loads another engine).
 using HandshakeCancel = std::function<bool()>;
 
-// Runs the handshakes that the code asks for and fills in ev; returns false
-// when cancel said so (ev then holds what was heard until then, and nothing
-// more is sent). Every wait for a first answer lasts as FirstAnswerWait says.
+// How the handshakes ended.
+enum class HandshakeEnd {
+    // The protocol is found (or chosen); ev says which. An engine that ended
+    // meanwhile is left ended.
+    decided,
+    // The load is given up: cancel said so.
+    cancelled,
+    // Autodetecting, the engine answered "uci" as a UCI engine does ("id",
+    // "option") but wrote no "uciok" within the first-answer wait, and still
+    // runs: it is a UCI engine whose start failed, never one to ask in xboard.
+    uci_unfinished,
+};
+
+// Runs the handshakes that the code asks for and fills in ev (on cancel, ev
+// holds what was heard until then, and nothing more is sent). Every wait for
+// a first answer lasts as FirstAnswerWait says.
 //  0: "uci", read until "uciok" for uci_probe_time; then "xboard" and
 //     "protover 2", whose features are read until "done=1" (xboard_probe_time
 //     after the first, xboard_done_wait_time after "done=0"), while a late
 //     UCI answer still makes the engine UCI; an engine that answers neither
-//     is xboard version 1. Some xboard engines exit on the unknown "uci": an
-//     engine that ends before its protocol is decided is started once more
-//     (restart) and probed for xboard; but not one that wrote a line of the
-//     UCI handshake first: that UCI engine ended inside its handshake, and is
-//     left ended, sent nothing more.
+//     is xboard version 1. An engine that wrote a line of the UCI handshake
+//     is a UCI engine: it is asked nothing in xboard, and its "uciok" is
+//     waited for as long as a chosen UCI engine's. Some xboard engines exit
+//     on the unknown "uci": an engine that ends before its protocol is
+//     decided is started once more (restart) and probed for xboard; but not
+//     one that wrote a line of the UCI handshake first: that UCI engine
+//     ended inside its handshake, and is left ended, sent nothing more.
 //  1 and 3: their own handshake only, whatever the answer.
 //  2: selects version 1. Other codes do nothing.
 // Once the engine no longer runs and its lines are read, a probe gives up at
 // once.
-bool detect_protocol(Engio& engio, EngineVariables& ev, int protocol, CVTrio queue,
-                     const EngineRestart& restart = {}, const HandshakeCancel& cancel = {});
+HandshakeEnd detect_protocol(Engio& engio, EngineVariables& ev, int protocol, CVTrio queue,
+                             const EngineRestart& restart = {}, const HandshakeCancel& cancel = {});
 
 // What the handshake does with one "feature" line: the answers to send, in
 // order, whether a "done=1" pair ended the handshake and whether a "done=0"

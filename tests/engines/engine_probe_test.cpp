@@ -444,6 +444,7 @@ TEST(EngineProbe, AFailedLoadSaysWhy)
     std::ofstream(front) << "#!/bin/sh\nread l\n[ \"$l\" = uci ] && echo 'id name Dying Front' && kill -SEGV $$\nexec "
                          << FAKE_ENGINE_DIR << "/fake_engine\n";
     ::chmod(front.c_str(), 0700);
+    const std::string unfinished = std::string(FAKE_ENGINE_DIR) + "/fake_engine_no_uciok";
     const struct {
         std::string engine;
         const char* protocol;
@@ -458,6 +459,9 @@ TEST(EngineProbe, AFailedLoadSaysWhy)
          "loading " + front +
              " failed: it was killed by signal 11 (Segmentation fault) after \"uci\"; its output ends \"id name "
              "Dying Front\"\n"},
+        // One that never ends its handshake is no xboard engine either.
+        {unfinished, "autodetect",
+         "loading " + unfinished + " failed: it answered \"uci\" as a UCI engine but wrote no \"uciok\" in "},
     };
     for (const auto& test : cases) {
         const std::string output = dir + "/out";

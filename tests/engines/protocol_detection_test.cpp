@@ -128,15 +128,15 @@ public:
                                      const HandshakeCancel& cancel = {})
     {
         auto start = std::chrono::steady_clock::now();
-        m_completed = detect_protocol(m_engio, m_ev, protocol, m_queue, restart, cancel);
+        m_end = detect_protocol(m_engio, m_ev, protocol, m_queue, restart, cancel);
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     }
     EngineVariables& ev() { return m_ev; }
-    // Whether the last detection ran to its end, not cancelled.
-    bool completed() const { return m_completed; }
+    // How the last detection ended.
+    HandshakeEnd end() const { return m_end; }
 
 private:
-    bool m_completed = false;
+    HandshakeEnd m_end = HandshakeEnd::decided;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::string> m_lines;
@@ -313,9 +313,32 @@ TEST_F(ScriptedDetection, ACancelEndsEveryHandshakeAtOnce)
         const auto cancel_at = std::chrono::steady_clock::now() + 300ms;
         const auto took =
             handshake.detect(protocol, {}, [cancel_at] { return std::chrono::steady_clock::now() >= cancel_at; });
-        EXPECT_FALSE(handshake.completed()) << protocol;
+        EXPECT_EQ(handshake.end(), HandshakeEnd::cancelled) << protocol;
         EXPECT_LT(took, scaled_below(1000ms, uci_probe_time)) << protocol;
     }
+}
+
+// An engine that answers "uci" as a UCI engine is one, even when it never
+// writes "uciok": it is waited for as a chosen UCI engine is, and never asked
+// in xboard; its start failed.
+TEST(UnfinishedUci, IsNeverAskedInXboard)
+{
+    const std::string record = torvane_test::make_temp_dir("torvane-no-uciok") + "/received";
+    setenv("TORVANE_FAKE_RECORD", (record + ".in").c_str(), 1);
+    {
+        Handshake handshake(fake_dir + "/fake_engine_no_uciok");
+        const auto took = handshake.detect(protocol_autodetect);
+        EXPECT_EQ(handshake.end(), HandshakeEnd::uci_unfinished);
+        EXPECT_FALSE(handshake.ev().is_uci());
+        EXPECT_EQ(handshake.ev().get_idname(), "FakeEngine 1.0");
+        // It wrote at once: waited for until it has been quiet that long.
+        const std::chrono::milliseconds wait = first_answer_wait + FirstAnswerWait::talking_grace;
+        EXPECT_GE(took, wait);
+        EXPECT_LT(took, wait + scaled_below(2000ms, uci_probe_time));
+    }
+    unsetenv("TORVANE_FAKE_RECORD");
+    EXPECT_EQ(scripted_engine_input(record, 2), "uci\nquit\n");
+    std::filesystem::remove_all(std::filesystem::path(record).parent_path());
 }
 
 // A chosen protocol waits longer for the first answer: "uciok" from a UCI

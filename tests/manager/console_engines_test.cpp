@@ -46,18 +46,21 @@ std::vector<pid_t> started_engines(const ConsoleSession& console)
 }
 
 // A failed load's words without the " in N s" that follows "it wrote nothing"
-// once the engine has run a second, which a busy machine reaches: N is at
-// most the whole seconds that the load took.
+// once the engine has run a second, which a busy machine reaches, or that
+// tells how long a "uciok" was waited for: N is at most the whole seconds
+// that the load took.
 std::string without_run_time(const std::string& line, std::chrono::seconds took)
 {
-    const std::string nothing = "; it wrote nothing";
-    const std::size_t at = line.find(nothing + " in ");
-    if (at == std::string::npos)
-        return line;
-    const std::size_t number = at + nothing.size() + 4;
-    const std::size_t end = line.find(" s", number);
-    EXPECT_LE(std::stoll(line.substr(number, end - number)), took.count()) << line;
-    return line.substr(0, at + nothing.size()) + line.substr(end + 2);
+    for (const std::string words : {"; it wrote nothing", " wrote no \"uciok\""}) {
+        const std::size_t at = line.find(words + " in ");
+        if (at == std::string::npos)
+            continue;
+        const std::size_t number = at + words.size() + 4;
+        const std::size_t end = line.find(" s", number);
+        EXPECT_LE(std::stoll(line.substr(number, end - number)), took.count()) << line;
+        return line.substr(0, at + words.size()) + line.substr(end + 2);
+    }
+    return line;
 }
 
 // A fresh engine's answer, naming it as the games will: by its installed name.
@@ -101,6 +104,11 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
     const std::string front =
         ending("front.sh", "[ \"$l\" = uci ] && echo 'id name Dying Front' && echo 'cannot map hash' >&2 && "
                            "kill -SEGV $$\nexec " + ConsoleSession::fake_engine());
+    // A UCI engine that never ends its handshake, which an xboard engine
+    // would not have begun.
+    const std::string unfinished =
+        ending("unfinished.sh", "[ \"$l\" = uci ] && echo 'id name Endless Front' && "
+                                "echo 'option name Hash type spin default 16 min 1 max 64'\ncat >/dev/null");
     console.write_file("noint.sh", "#!/nonexistent/python9\n");
     std::filesystem::permissions(console.dir() + "/noint.sh", std::filesystem::perms::owner_all);
     const std::string folder = console.dir() + "/folder";
@@ -141,6 +149,11 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
          {"engine1name ???", "telluser " + front +
                                  " failed: it was killed by signal 11 (Segmentation fault) after \"uci\"; its output "
                                  "ends \"id name Dying Front\"; its error output ends \"cannot map hash\""},
+         false},
+        {"0 load 0 filename " + unfinished,
+         {"engine1name ???", "telluser " + unfinished +
+                                 " failed: it answered \"uci\" as a UCI engine but wrote no \"uciok\"; its output "
+                                 "ends \"id name Endless Front / option name Hash type spin default 16 min 1 max 64\""},
          false},
         {"0 load 1 filename " + console.dir() + "/noint.sh",
          {"engine1name ???",

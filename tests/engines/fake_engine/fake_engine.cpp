@@ -9,6 +9,8 @@
 //                 it starts, as an engine behind a wrapper that does other
 //                 work first
 //   many_options  announces 300 options
+//   no_uciok      answers "uci" with its "id" and "option" lines but never
+//                 with "uciok", and goes on reading as a UCI engine
 //   no_uci        speaks xboard only: "uci" is an unknown command to it
 //   exit_on_uci   speaks xboard only, and exits with status 1 on "uci"
 //   illegal       answers every search with the move e2e5
@@ -456,7 +458,9 @@ void uci_handshake()
                 " min 0 max 1000");
         }
     }
-    say("uciok");
+    if (!has_mode("no_uciok")) {
+        say("uciok");
+    }
 }
 
 void answer()
