@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engines/engine_variables.h"
 #include "engines/level.h"
 #include "engines/search_watch.h"
+#include "engines/xboard_setup_lines.h"
 
 // Drives an engine that speaks xboard (versions 1 and 2). It keeps the
 // position the engine holds and the position it is to think on, and brings
@@ -35,6 +35,12 @@
 // position, and the answer of a search it was already told of is not
 // forwarded. Any other "Illegal move" refuses the move the engine was to
 // answer and is forwarded as "resign".
+// The class lives in five files: xboard_engine.cpp (the operations the
+// manager calls), xboard_engine_sending.cpp (what is sent to set the
+// position, the clocks and the time control), xboard_engine_lines.cpp (each
+// kind of engine line, from handle_line), xboard_late_features.cpp (features
+// announced after the handshake) and XboardSetupLines (what an error line
+// refuses).
 class XboardEngine : public BaseEngine {
 public:
     XboardEngine();
@@ -114,15 +120,50 @@ public:
     std::string castling_to_coordinates(const std::string& text) const;
 
 protected:
-    // Thinking lines pass from a go until the search is stopped or the engine
-    // is put into force mode: while the engine thinks, and after its move
-    // when it may ponder (the driver cannot tell when a pondering engine
-    // stops). A resignation that answers "?" is not forwarded.
+    // The engine's line, handled by its kind (see the handlers below).
     std::optional<std::string> handle_line(const std::string& line) override;
     bool is_analysis_line(const std::string& line) const override;
     void engine_lost() override;
 
 private:
+    // Handlers of the engine's lines, one per kind of line; each returns
+    // the line to forward, or nothing. (xboard_engine_lines.cpp)
+    //
+    // Whether the line goes to the UCI driver that takes the engine over:
+    // one of a UCI handshake after listen_for_uci, and every later one.
+    bool hand_over_to_uci(const std::string& line, const std::vector<std::string>& words);
+    // A move: "bestmove" with its coordinates, played on the target. The
+    // answer to a stopped search or to one left for late features is read
+    // but not forwarded.
+    std::optional<std::string> on_move(const std::string& text);
+    // "resign": forwarded, unless it answers "?" (the answer owed to a
+    // stopped search).
+    std::optional<std::string> on_resignation();
+    // "Illegal move: X": a refused line of the position, a move refused in
+    // the old form of late features, or the refusal of the move to answer,
+    // forwarded as "resign".
+    std::optional<std::string> on_refused_move(const std::string& line);
+    // "Error (...): X", or "Illegal move: X" naming a command: a refused
+    // position, a refused move that was to start a search left for late
+    // features, or a command the engine lacks. Forwarded as it is but for a
+    // refused position.
+    std::string on_refused_command(const std::string& line);
+    // Thinking lines pass from a go until the search is stopped or the engine
+    // is put into force mode: while the engine thinks, and after its move
+    // when it may ponder (the driver cannot tell when a pondering engine
+    // stops).
+    std::optional<std::string> on_thinking(const std::string& line, SearchWatch::Clock::time_point heard);
+    // "pong N": the pong of the ping sent before a go ends the wait for the
+    // late moves (not forwarded); any other passes on.
+    std::optional<std::string> on_pong(const std::vector<std::string>& words, const std::string& line);
+    // The engine refused a line that set up a position: when the line was
+    // one of the last sending of its position, it cannot take that position.
+    // Returns the line to forward.
+    std::string refuse_position(const std::string& line);
+    std::optional<Move> read_engine_move(const std::string& text);
+
+    // Late features. (xboard_late_features.cpp)
+    //
     // Answers and takes a "feature" line that came after the handshake. A
     // search under way that must start again in the new form does so at once
     // when the engine has ping (its pong sorts the answers out); without
@@ -132,34 +173,21 @@ private:
     void take_late_features(const std::string& line);
     // Sends the position again and lets the engine search it.
     void restart_search();
-    // The answer to a search left for late features came (or was shown never
-    // to come): the search starts again when it waited for that.
-    void answer_owed_taken();
-    // The line that an "Illegal move" or "Error" line names: the text after
-    // its first colon, trimmed; empty when there is none.
-    static std::string named_line(const std::string& line);
-    // Whether an "Illegal move" or "Error" line names one of the lines given
-    // (or their move after "usermove") rather than the move the engine was
-    // to answer.
-    bool names_one_of(const std::string& line, const std::set<std::string>& lines) const;
-    // Whether an "Illegal move" or "Error" line names a line sent to set up a
-    // position since the engine last moved.
-    bool refuses_setup(const std::string& line) const;
-    // Whether the line names the move the engine was to answer.
-    bool refuses_offered_move(const std::string& line) const;
-    // The engine refused a line that set up a position: when the line was
-    // one of the last sending of its position, it cannot take that position.
-    // Returns the line to forward.
-    std::string refuse_position(const std::string& line);
-    // While a search left for late features waits for its answer, a refusal
-    // of the move sent in the old form ends nothing: the game goes again in
-    // the new form. When that move alone was to start the search, the search
-    // never began and owes nothing. Returns whether the line was such.
-    bool old_form_move_refused(const std::string& line);
-    // An "Error" line, or an "Illegal move" that names a command: a refused
-    // position, a refused move that was to start a search left for late
-    // features, or a command the engine lacks. Returns the line to forward.
-    std::string refused_command(const std::string& line);
+    // Called when an answer owed to a stopped search came (or was shown
+    // never to come): a search left for late features starts again once no
+    // answer is owed any more.
+    void restart_search_if_answered();
+    // Whether the error line refuses the move sent in the old form to a
+    // search left for late features: it ends nothing, since the game goes
+    // again in the new form.
+    bool refuses_old_form_move(const std::string& line) const;
+    // Takes such a refusal: when that move alone was to start the search
+    // left, the search never began, owes nothing, and starts again at once.
+    void take_refused_old_form_move();
+
+    // What is sent to set the engine's position and clocks.
+    // (xboard_engine_sending.cpp)
+    //
     // Sends a line that sets up the engine's position.
     void send_setup(const std::string& line);
     bool engine_reaches_target_by(int moves) const;
@@ -172,15 +200,14 @@ private:
     void resend_game();
     void replay_moves();
     void send_times(const Level& level);
+    std::string move_text(ChessPosition& before, const Move& move) const;
+
     // Sends "go", preceded by a ping when a stopped search may still answer
     // and the engine announced the ping feature: its pong tells that every
     // later move or resignation answers this search.
     void send_go();
     // Ends a search that no answer will come to: clock stopped, idle.
     void end_lost_search();
-    std::string move_text(ChessPosition& before, const Move& move) const;
-    std::optional<std::string> engine_move(const std::string& text);
-    std::optional<Move> read_engine_move(const std::string& text);
 
     mutable std::mutex m_sync_mtx;
     std::condition_variable m_moved;
@@ -219,7 +246,7 @@ private:
     std::optional<EngineVariables::Features> m_features;
     // A search left for late features by an engine without ping starts again
     // once the answer it owes (counted in m_stopped_moves) has come.
-    bool m_restart_waits = false;
+    bool m_restart_when_answered = false;
     // The search under way was started by the move it answers, without "go".
     bool m_move_started_search = false;
     // The engine's line that refused the position it was last sent; empty
@@ -228,10 +255,6 @@ private:
     // Whether a line whose form depends on the features went out since the
     // engine last started a game from the standard position.
     bool m_position_sent = false;
-    // The lines that set up the engine's position and the move it is to
-    // answer, since the engine last moved.
-    std::set<std::string> m_setup_lines;
-    // The lines of the last sending of the position.
-    std::set<std::string> m_position_lines;
-    std::string m_offered_move;
+    // What the engine was sent that it may refuse.
+    XboardSetupLines m_setup;
 };

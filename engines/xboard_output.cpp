@@ -37,11 +37,8 @@ bool names_a_command(const std::string& line)
         "xboard", "protover", "accepted", "uci", "new",  "force", "go",     "?",       "sd",    "st",
         "level",  "nps",      "time",     "otim", "hard", "easy",  "post",   "setboard", "edit", "#",
         "c",      ".",        "ping",     "memory", "cores", "option", "quit"};
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos)
-        return false;
     std::string named;
-    std::istringstream(line.substr(colon + 1)) >> named;
+    std::istringstream(xboard_refused_text(line)) >> named;
     return commands.count(named) != 0;
 }
 
@@ -59,6 +56,17 @@ std::optional<std::string> xboard_announced_move(const std::string& line)
     if (is_move_number(first) && second == "..." && !third.empty())
         return third;
     return std::nullopt;
+}
+
+std::string xboard_refused_text(const std::string& line)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos)
+        return "";
+    const std::size_t first = line.find_first_not_of(" \t", colon + 1);
+    if (first == std::string::npos)
+        return "";
+    return line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
 }
 
 XboardLineKind classify_xboard_line(const std::string& line)

@@ -20,6 +20,11 @@ enum class XboardLineKind {
 // The kind of an engine's output line.
 XboardLineKind classify_xboard_line(const std::string& line);
 
+// What an engine's error line names as refused: the text after its first
+// colon, without the blanks around it ("Illegal move (no matching move): Nf3"
+// names "Nf3"); empty when it names nothing.
+std::string xboard_refused_text(const std::string& line);
+
 // The move an engine announces in the line: the word after "move" ("" when
 // none follows), or in the older form "12. ... g1f3" the word after "...".
 // Nothing for any other line, echoes like "12. e2e4" included.
