@@ -27,14 +27,15 @@
 // search under way is started again on it. The driver alone takes the
 // feature flags, once: from the handshake's record when its thread starts,
 // and from each late feature line before the owner sees that line.
-// An "Illegal move" or "Error" line that names a line sent to set up a
-// position (an edit-mode line, "setboard", a move of the game sent again)
-// refuses no move: the engine cannot take the position. The first such line
-// of a position is forwarded as "position_refused " followed by the line
-// (the later ones as they are); the engine is not told to search that
-// position, and the answer of a search it was already told of is not
-// forwarded. Any other "Illegal move" refuses the move the engine was to
-// answer and is forwarded as "resign".
+// An error line ("Illegal move", "Invalid move", "Error", "tellusererror")
+// that names a line sent to set up a position (an edit-mode line,
+// "setboard", a move of the game sent again), or "tellusererror Illegal
+// position", refuses no move: the engine cannot take the position. The
+// first such line of a position is forwarded as "position_refused "
+// followed by the line (the later ones as they are); the engine is not told
+// to search that position, and the answer of a search it was already told
+// of is not forwarded. Any other "Illegal move" or "Invalid move" refuses
+// the move the engine was to answer and is forwarded as "resign".
 // The class lives in five files: xboard_engine.cpp (the operations the
 // manager calls), xboard_engine_sending.cpp (what is sent to set the
 // position, the clocks and the time control), xboard_engine_lines.cpp (each
@@ -136,17 +137,20 @@ private:
     // answer to a stopped search or to one left for late features is read
     // but not forwarded.
     std::optional<std::string> on_move(const std::string& text);
+    // A "feature" line after the handshake: taken (take_late_features) and
+    // kept for the owner, then forwarded.
+    std::string on_feature(const std::string& line);
     // "resign": forwarded, unless it answers "?" (the answer owed to a
     // stopped search).
     std::optional<std::string> on_resignation();
-    // "Illegal move: X": a refused line of the position, a move refused in
-    // the old form of late features, or the refusal of the move to answer,
-    // forwarded as "resign".
+    // "Illegal move: X", "Invalid move: X": a refused line of the position,
+    // a move refused in the old form of late features, or the refusal of the
+    // move to answer, forwarded as "resign".
     std::optional<std::string> on_refused_move(const std::string& line);
-    // "Error (...): X", or "Illegal move: X" naming a command: a refused
-    // position, a refused move that was to start a search left for late
-    // features, or a command the engine lacks. Forwarded as it is but for a
-    // refused position.
+    // "Error (...): X", "tellusererror ...", or "Illegal move: X" naming a
+    // command: a refused position, a refused move that was to start a search
+    // left for late features, or a command the engine lacks. Forwarded as it
+    // is but for a refused position.
     std::string on_refused_command(const std::string& line);
     // Thinking lines pass from a go until the search is stopped or the engine
     // is put into force mode: while the engine thinks, and after its move

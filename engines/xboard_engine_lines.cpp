@@ -46,32 +46,25 @@ std::optional<std::string> XboardEngine::handle_line(const std::string& line)
         std::lock_guard lock(m_sync_mtx);
         m_watch.heard(now, word_at(words, 0) == "pong" ? SearchWatch::Heard::answer : SearchWatch::Heard::sign_of_life);
     }
-    if (word_at(words, 0) == "feature") {
-        // Taken before the owner can see the line, so that the owner's copy
-        // never runs ahead of the driver's.
-        take_late_features(line);
-        keep_late_identity(line);
-    }
     switch (classify_xboard_line(line)) {
     case XboardLineKind::move:
         return on_move(xboard_announced_move(line).value_or(""));
+    case XboardLineKind::pong:
+        return on_pong(words, line);
+    case XboardLineKind::feature:
+        return on_feature(line);
     case XboardLineKind::resignation:
-        if (word_at(words, 0) == "Illegal")
-            return on_refused_move(line);
         return on_resignation();
-    case XboardLineKind::unknown_command:
+    case XboardLineKind::refused_move:
+        return on_refused_move(line);
+    case XboardLineKind::refused_command:
         return on_refused_command(line);
     case XboardLineKind::comment:
     case XboardLineKind::result:
         return "";
     case XboardLineKind::thinking:
         return on_thinking(line, now);
-    case XboardLineKind::pong:
-        return on_pong(words, line);
     case XboardLineKind::other:
-        // "Error (unknown command): edit", "Error (command not implemented): edit"
-        if (word_at(words, 0) == "Error")
-            return on_refused_command(line);
         break;
     }
     return line;
@@ -232,6 +225,15 @@ std::optional<std::string> XboardEngine::on_thinking(const std::string& line, Se
         return std::nullopt;
     m_watch.heard(heard, SearchWatch::Heard::report);
     return xboard_thinking_to_info(line);
+}
+
+std::string XboardEngine::on_feature(const std::string& line)
+{
+    // Taken before the owner can see the line, so that the owner's copy
+    // never runs ahead of the driver's.
+    take_late_features(line);
+    keep_late_identity(line);
+    return line;
 }
 
 std::optional<std::string> XboardEngine::on_pong(const std::vector<std::string>& words, const std::string& line)

@@ -29,8 +29,9 @@ bool is_move_number(const std::string& word)
 }
 
 // Whether "Illegal move" names a line the driver sends that is not a move
-// ("Illegal move: sd 15", "Illegal move (unknown command): hard"): engines
-// that read every unknown word as a move refuse commands they lack so.
+// ("Illegal move: sd 15", "Illegal move (unknown command): hard", "Invalid
+// move: #"): engines that read every unknown word as a move refuse commands
+// they lack so.
 bool names_a_command(const std::string& line)
 {
     static const std::set<std::string> commands = {
@@ -60,13 +61,30 @@ std::optional<std::string> xboard_announced_move(const std::string& line)
 
 std::string xboard_refused_text(const std::string& line)
 {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string::npos)
-        return "";
-    const std::size_t first = line.find_first_not_of(" \t", colon + 1);
+    std::string named;
+    if (const std::size_t colon = line.find(':'); colon != std::string::npos) {
+        named = line.substr(colon + 1);
+    } else if (const std::size_t open = line.find_first_of("'\""); open != std::string::npos) {
+        const std::size_t close = line.find(line[open], open + 1);
+        if (close != std::string::npos)
+            named = line.substr(open + 1, close - open - 1);
+    }
+    const std::size_t first = named.find_first_not_of(" \t\r");
     if (first == std::string::npos)
         return "";
-    return line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+    return named.substr(first, named.find_last_not_of(" \t\r") + 1 - first);
+}
+
+bool xboard_refuses_position(const std::string& line)
+{
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    std::string rest;
+    std::getline(words, rest);
+    std::transform(rest.begin(), rest.end(), rest.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    return first == "tellusererror" && rest.find("illegal position") != std::string::npos;
 }
 
 XboardLineKind classify_xboard_line(const std::string& line)
@@ -74,11 +92,16 @@ XboardLineKind classify_xboard_line(const std::string& line)
     if (xboard_announced_move(line))
         return XboardLineKind::move;
     std::string first_word;
-    std::istringstream(line) >> first_word;
+    std::string second_word;
+    std::istringstream(line) >> first_word >> second_word;
     if (first_word == "pong")
         return XboardLineKind::pong;
-    if (first_word == "Illegal")
-        return names_a_command(line) ? XboardLineKind::unknown_command : XboardLineKind::resignation;
+    if (first_word == "feature")
+        return XboardLineKind::feature;
+    if (first_word == "Error" || first_word == "tellusererror")
+        return XboardLineKind::refused_command;
+    if (first_word == "Illegal" || (first_word == "Invalid" && second_word.rfind("move", 0) == 0))
+        return names_a_command(line) ? XboardLineKind::refused_command : XboardLineKind::refused_move;
     if (first_word.find("resign") != std::string::npos)
         return XboardLineKind::resignation;
     if (!first_word.empty() && first_word.front() == '#')

@@ -41,6 +41,9 @@ bool XboardSetupLines::names_position_line(const std::string& error_line) const
 
 bool XboardSetupLines::names_one_of(const std::string& error_line, const std::set<std::string>& lines) const
 {
+    // It names no line, but every line of a position it was sent.
+    if (xboard_refuses_position(error_line))
+        return !lines.empty();
     const std::string named = xboard_refused_text(error_line);
     if (named.empty() || names_offered_move(error_line)) {
         return false;

@@ -608,11 +608,21 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{{}, edit_fen, "", true, "Error (command not implemented): edit",
                                 "position_refused Error (command not implemented): edit"},
                     RefusalCase{{}, edit_fen, "", true, "Illegal move: Kd1", "resign"},
+                    // gnuchess has no edit mode and says so in its own words.
+                    RefusalCase{{}, edit_fen, "", true, "tellusererror command 'edit' not implemented",
+                                "position_refused tellusererror command 'edit' not implemented"},
+                    RefusalCase{{}, edit_fen, "", true, "Invalid move: #", "position_refused Invalid move: #"},
+                    RefusalCase{{}, edit_fen, "", true, "Invalid move: Kd1", "resign"},
+                    RefusalCase{{.setboard = true}, edit_fen, "", true, "tellusererror Illegal position",
+                                "position_refused tellusererror Illegal position"},
                     RefusalCase{{.setboard = true}, start_fen, "e2e4 e7e5", false, "Illegal move: e7e5",
                                 "position_refused Illegal move: e7e5"},
                     RefusalCase{{}, start_fen, "e2e4", true, "Illegal move: e2e4", "resign"},
                     RefusalCase{{.usermove = true}, start_fen, "e2e4", true, "Illegal move: e2e4", "resign"},
-                    RefusalCase{{}, start_fen, "e2e4", true, "Illegal move", "resign"}));
+                    RefusalCase{{}, start_fen, "e2e4", true, "Illegal move", "resign"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "Invalid move: e2e4", "resign"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "tellusererror Illegal position",
+                                "tellusererror Illegal position"}));
 
 // The engine searches what it holds, not the position it refused: the answer
 // to the search it was already asked for is forced and dropped, and it is not

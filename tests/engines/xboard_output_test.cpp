@@ -27,7 +27,9 @@ TEST_P(AnnouncedMove, IsReadOnlyFromMoveLines)
 // Lines as Debian's engines print them: gnuchess announces "1. ... g1f3"
 // then "My move is : g1f3" for either colour; hoichess puts "1. ... Rxa1+"
 // inside thinking lines; sjeng draws its board on lines starting with a rank;
-// phalanx refuses the commands it lacks as moves ("Illegal move: sd 15").
+// phalanx refuses the commands it lacks as moves ("Illegal move: sd 15"),
+// gnuchess the lines of edit mode ("tellusererror command 'edit' not
+// implemented", "Invalid move: #").
 INSTANTIATE_TEST_SUITE_P(
     Lines, AnnouncedMove,
     testing::Values(AnnouncedCase{"move e2e4", "e2e4", XboardLineKind::move},
@@ -50,14 +52,43 @@ INSTANTIATE_TEST_SUITE_P(
                     AnnouncedCase{"8 | *R | *N | *B | *Q | *K | *B | *N | *R |", std::nullopt,
                                   XboardLineKind::thinking},
                     AnnouncedCase{"Processor time ......... 0:00:00.35", std::nullopt, XboardLineKind::other},
-                    AnnouncedCase{"Invalid move: e7e5", std::nullopt, XboardLineKind::other},
-                    AnnouncedCase{"Illegal move: e7e5", std::nullopt, XboardLineKind::resignation},
-                    AnnouncedCase{"Illegal move (no matching move): Nf3", std::nullopt, XboardLineKind::resignation},
-                    AnnouncedCase{"Illegal move", std::nullopt, XboardLineKind::resignation},
-                    AnnouncedCase{"Illegal move: sd 15", std::nullopt, XboardLineKind::unknown_command},
+                    AnnouncedCase{"Invalid move: e7e5", std::nullopt, XboardLineKind::refused_move},
+                    AnnouncedCase{"Invalid move: #", std::nullopt, XboardLineKind::refused_command},
+                    AnnouncedCase{"Invalid FEN", std::nullopt, XboardLineKind::other},
+                    AnnouncedCase{"Illegal move: e7e5", std::nullopt, XboardLineKind::refused_move},
+                    AnnouncedCase{"Illegal move (no matching move): Nf3", std::nullopt, XboardLineKind::refused_move},
+                    AnnouncedCase{"Illegal move", std::nullopt, XboardLineKind::refused_move},
+                    AnnouncedCase{"Illegal move: sd 15", std::nullopt, XboardLineKind::refused_command},
                     AnnouncedCase{"Illegal move (unknown command): hard", std::nullopt,
-                                  XboardLineKind::unknown_command},
+                                  XboardLineKind::refused_command},
+                    AnnouncedCase{"Error (command not implemented): edit", std::nullopt,
+                                  XboardLineKind::refused_command},
+                    AnnouncedCase{"tellusererror command 'edit' not implemented", std::nullopt,
+                                  XboardLineKind::refused_command},
+                    AnnouncedCase{"resign", std::nullopt, XboardLineKind::resignation},
+                    AnnouncedCase{"resigns", std::nullopt, XboardLineKind::resignation},
+                    AnnouncedCase{"feature done=1", std::nullopt, XboardLineKind::feature},
                     AnnouncedCase{"moves 1. ... e2e4", std::nullopt, XboardLineKind::other},
                     AnnouncedCase{"", std::nullopt, XboardLineKind::other}));
+
+// What an error line names as refused: after its colon, else in quotes.
+TEST(RefusedText, IsReadAfterTheColonOrInQuotes)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"Illegal move (no matching move): Nf3 ", "Nf3"},
+        {"Invalid move: #", "#"},
+        {"Illegal move: sd 15", "sd 15"},
+        {"tellusererror command 'edit' not implemented", "edit"},
+        {"tellusererror no \"setboard\" here", "setboard"},
+        {"Illegal move", ""},
+        {"Illegal move:   ", ""},
+        {"tellusererror an 'open quote", ""},
+    };
+    for (const auto& [line, named] : rows)
+        EXPECT_EQ(xboard_refused_text(line), named) << line;
+    EXPECT_TRUE(xboard_refuses_position("tellusererror Illegal position"));
+    EXPECT_TRUE(xboard_refuses_position("tellusererror illegal position: two kings"));
+    EXPECT_FALSE(xboard_refuses_position("telluser Illegal position"));
+}
 
 }

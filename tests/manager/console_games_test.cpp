@@ -55,6 +55,10 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         // nor played.
         {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
          "0-1 {engine cannot take this position: Illegal move: edit}", "fixed_depth 1", "no_edit"},
+        // So does one that says so in other words, as gnuchess does.
+        {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
+         "0-1 {engine cannot take this position: tellusererror command 'edit' not implemented}", "fixed_depth 1",
+         "edit_errors"},
     };
     for (const auto& test : cases) {
         ConsoleSession console({{"TORVANE_FAKE_MOVES", test.engine_moves}, {"TORVANE_FAKE_MODE", test.modes}});
@@ -75,10 +79,16 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         }
         ASSERT_GE(lines.size(), 3u) << test.fen;
         EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.fen;
-        EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                             "telluser engine1 cannot take this position: it answered \"Illegal move: edit\""),
-                  test.modes.empty() ? 0 : 1)
-            << test.fen;
+        // A refusal is told in the engine's words, once.
+        const std::string refused = "{engine cannot take this position: ";
+        const std::size_t words = test.result.find(refused);
+        if (words != std::string::npos) {
+            const std::string answer = test.result.substr(words + refused.size(), test.result.size() - words - refused.size() - 1);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                                 "telluser engine1 cannot take this position: it answered \"" + answer + "\""),
+                      1)
+                << test.fen;
+        }
         const std::string first_word = test.result.substr(0, test.result.find(' '));
         EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{test.result, "round ?", "telluser result: " + first_word}));
     }

@@ -30,6 +30,10 @@
 //   no_edit       xboard: answers "edit" with "Illegal move: edit" and takes
 //                 the lines that follow it for unknown moves, as engines
 //                 without edit mode do
+//   edit_errors   xboard: answers "edit" with "tellusererror command 'edit'
+//                 not implemented" and each edit-mode line that follows with
+//                 "Invalid move: LINE", as gnuchess does, playing on in the
+//                 position it held
 //   steady        every search reports one analysis line at once and
 //                 answers after TORVANE_FAKE_DELAY_MS, reading its input
 //                 meanwhile ("isready" is answered at once, "stop" ends it)
@@ -312,6 +316,13 @@ std::string edited_fen()
     return fen + (white ? " w" : " b") + " - - 0 1";
 }
 
+// A piece letter with a square, as edit mode places a piece: "Ke1".
+bool is_piece_placement(const std::string& line)
+{
+    return line.size() == 3 && std::string("KQRBNP").find(line[0]) != std::string::npos && line[1] >= 'a' &&
+           line[1] <= 'h' && line[2] >= '1' && line[2] <= '8';
+}
+
 // One line of edit mode: "#" clears the board, "c" switches the colour of
 // the pieces placed, "." ends the setting up, and a piece letter with a
 // square ("Ke1") places a piece.
@@ -324,8 +335,7 @@ void edit(const std::string& line)
     } else if (line == ".") {
         g_editing = false;
         g_position.set_fen(edited_fen());
-    } else if (line.size() == 3 && std::string("KQRBNP").find(line[0]) != std::string::npos &&
-               line[1] >= 'a' && line[1] <= 'h' && line[2] >= '1' && line[2] <= '8') {
+    } else if (is_piece_placement(line)) {
         const char piece = g_edit_white ? line[0] : static_cast<char>(std::tolower(line[0]));
         g_edit_board[(line[2] - '1') * 8 + (line[1] - 'a')] = piece;
     }
@@ -658,6 +668,10 @@ bool handle(const std::string& line)
         edit(line);
     } else if (command == "edit" && has_mode("no_edit")) {
         say("Illegal move: edit");
+    } else if (command == "edit" && has_mode("edit_errors")) {
+        say("tellusererror command 'edit' not implemented");
+    } else if (has_mode("edit_errors") && (line == "#" || line == "c" || line == "." || is_piece_placement(line))) {
+        say("Invalid move: " + line);
     } else if (command == "edit" && lacks_setboard()) {
         g_editing = true;
         g_edit_white = true;
