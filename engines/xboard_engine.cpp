@@ -55,6 +55,7 @@ void XboardEngine::new_game()
     stop();
     reset_clock();
     std::lock_guard lock(m_sync_mtx);
+    end_search_on_refused_position();
     m_engine_position.set_start_position();
     m_target.set_start_position();
     m_engine_known = true;
@@ -191,6 +192,7 @@ void XboardEngine::end_lost_search()
     m_stopped_moves = 0;
     m_late_moves = 0;
     m_restart_when_answered = false;
+    m_search_on_refused_position = false;
     m_engine_known = false;
     m_watch.end();
     set_state(idle);
@@ -231,4 +233,15 @@ bool XboardEngine::search_unanswered(std::chrono::milliseconds grace)
 bool XboardEngine::is_analysis_line(const std::string& line) const
 {
     return classify_xboard_line(line) == XboardLineKind::thinking;
+}
+
+void XboardEngine::end_search_on_refused_position()
+{
+    if (!std::exchange(m_search_on_refused_position, false))
+        return;
+    // What goes next begins with "force" or "new", which ends that search
+    // without a move from an engine that keeps to the protocol; with ping, a
+    // move that it sends all the same comes before the pong of the next go.
+    if (features().ping)
+        ++m_late_moves;
 }

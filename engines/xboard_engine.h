@@ -34,7 +34,8 @@
 // first such line of a position is forwarded as "position_refused "
 // followed by the line (the later ones as they are); the engine is not told
 // to search that position, and the answer of a search it was already told
-// of is not forwarded. Any other "Illegal move" or "Invalid move" refuses
+// of is not forwarded; that search is asked for its answer ("?") only once
+// it shows that it runs (an engine may end at the refusal). Any other "Illegal move" or "Invalid move" refuses
 // the move the engine was to answer and is forwarded as "resign".
 // The class lives in five files: xboard_engine.cpp (the operations the
 // manager calls), xboard_engine_sending.cpp (what is sent to set the
@@ -134,14 +135,14 @@ private:
     // one of a UCI handshake after listen_for_uci, and every later one.
     bool hand_over_to_uci(const std::string& line, const std::vector<std::string>& words);
     // A move: "bestmove" with its coordinates, played on the target. The
-    // answer to a stopped search or to one left for late features is read
-    // but not forwarded.
+    // answer to a stopped search, to one left for late features or to one on
+    // a refused position is read but not forwarded.
     std::optional<std::string> on_move(const std::string& text);
     // A "feature" line after the handshake: taken (take_late_features) and
     // kept for the owner, then forwarded.
     std::string on_feature(const std::string& line);
     // "resign": forwarded, unless it answers "?" (the answer owed to a
-    // stopped search).
+    // stopped search) or a search on a refused position.
     std::optional<std::string> on_resignation();
     // "Illegal move: X", "Invalid move: X": a refused line of the position,
     // a move refused in the old form of late features, or the refusal of the
@@ -155,7 +156,7 @@ private:
     // Thinking lines pass from a go until the search is stopped or the engine
     // is put into force mode: while the engine thinks, and after its move
     // when it may ponder (the driver cannot tell when a pondering engine
-    // stops).
+    // stops). One of a search on a refused position asks for its answer.
     std::optional<std::string> on_thinking(const std::string& line, SearchWatch::Clock::time_point heard);
     // "pong N": the pong of the ping sent before a go ends the wait for the
     // late moves (not forwarded); any other passes on.
@@ -212,6 +213,9 @@ private:
     void send_go();
     // Ends a search that no answer will come to: clock stopped, idle.
     void end_lost_search();
+    // Before the engine is sent a position or a new game: a search it may
+    // run on a position it refused is over (see m_search_on_refused_position).
+    void end_search_on_refused_position();
 
     mutable std::mutex m_sync_mtx;
     std::condition_variable m_moved;
@@ -256,6 +260,11 @@ private:
     // The engine's line that refused the position it was last sent; empty
     // while it took it (or nothing was sent since the last new game).
     std::string m_refusal;
+    // The engine was told to search the position it refused, and has not
+    // answered or shown that it searches: it may search the position it
+    // held, or none. Its answer is dropped; a thinking line of it makes the
+    // driver ask for that answer ("?"); nothing else is sent to it.
+    bool m_search_on_refused_position = false;
     // Whether a line whose form depends on the features went out since the
     // engine last started a game from the standard position.
     bool m_position_sent = false;

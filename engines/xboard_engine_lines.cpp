@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "engines/legal_move.h"
 #include "engines/xboard_output.h"
@@ -100,6 +101,11 @@ std::optional<std::string> XboardEngine::on_move(const std::string& text)
         restart_search_if_answered();
         return std::nullopt;
     }
+    if (std::exchange(m_search_on_refused_position, false)) {
+        // The answer in the position the engine held.
+        m_engine_known = false;
+        return std::nullopt;
+    }
     set_state(idle);
     m_watch.end();
     move_and_stop_clock(0);
@@ -160,6 +166,11 @@ std::optional<std::string> XboardEngine::on_resignation()
         restart_search_if_answered();
         return std::nullopt;
     }
+    if (std::exchange(m_search_on_refused_position, false)) {
+        // The engine gives up the game it held.
+        m_engine_known = false;
+        return std::nullopt;
+    }
     set_state(idle);
     m_watch.end();
     return "resign";
@@ -206,10 +217,11 @@ std::string XboardEngine::refuse_position(const std::string& line)
         return line;
     m_refusal = line;
     if (state() == thinking && !m_search_ended) {
-        // The engine searches a position other than the one it was given:
-        // its answer is asked for at once and dropped.
-        send("?");
-        ++m_stopped_moves;
+        // The engine was told to search a position it does not hold: it
+        // searches its own (gnuchess), or none at all (hoichess ends). Its
+        // answer, if one comes, is not the manager's; nothing is sent to a
+        // search that may never have begun.
+        m_search_on_refused_position = true;
         m_search_ended = true;
         m_watch.end();
         m_ev->stop_clock();
@@ -221,6 +233,13 @@ std::string XboardEngine::refuse_position(const std::string& line)
 std::optional<std::string> XboardEngine::on_thinking(const std::string& line, SearchWatch::Clock::time_point heard)
 {
     std::lock_guard lock(m_sync_mtx);
+    if (std::exchange(m_search_on_refused_position, false)) {
+        // The engine shows that it searches the position it held: its
+        // answer is asked for at once, and dropped.
+        send("?");
+        ++m_stopped_moves;
+        return std::nullopt;
+    }
     if (m_search_ended || (state() == idle && !m_ponder))
         return std::nullopt;
     m_watch.heard(heard, SearchWatch::Heard::report);

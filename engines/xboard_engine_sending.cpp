@@ -108,6 +108,7 @@ void XboardEngine::send_level(const Level& level)
 
 void XboardEngine::resend_game()
 {
+    end_search_on_refused_position();
     const bool standard_start = m_target.start_fen() == standard_start_fen;
     const bool engine_untouched = m_engine_known && m_engine_position.ply_records().size() == 1 &&
                                   m_engine_position.fen() == standard_start_fen;

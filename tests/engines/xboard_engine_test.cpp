@@ -624,9 +624,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{{}, start_fen, "e2e4", true, "tellusererror Illegal position",
                                 "tellusererror Illegal position"}));
 
-// The engine searches what it holds, not the position it refused: the answer
-// to the search it was already asked for is forced and dropped, and it is not
-// asked to search that position again. Only the first refusal is told.
+// The engine searches what it holds, if anything, not the position it
+// refused, and is not asked to search that position again; only the first
+// refusal is told. Nothing is sent to the search it was already asked for
+// (hoichess ends at the refusal) until it shows that it runs: its answer is
+// then asked for and dropped.
 TEST(XboardEngine, ARefusedPositionIsToldOnceAndNeverSearched)
 {
     auto harness = xboard({}, "e1d1 e2e4", "hold_first");
@@ -641,6 +643,11 @@ TEST(XboardEngine, ARefusedPositionIsToldOnceAndNeverSearched)
     EXPECT_TRUE(harness->wait_state(idle));
     engine.go();
     EXPECT_EQ(harness->next_forwarded(), "position_refused Illegal move: edit");
+    engine.stop();
+    EXPECT_EQ(harness->received(), Lines{});
+    harness->engine_says("3 10 5 800 e1d1");
+    harness->engine_says("pong 7");
+    EXPECT_EQ(harness->next_forwarded(), "pong 7");
     EXPECT_EQ(harness->received(), Lines{"?"});
     engine.set_position(position_after(start_fen));
     engine.go();
