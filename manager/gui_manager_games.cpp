@@ -30,6 +30,14 @@ std::string window_tag_word(const std::string& tag)
 void GuiManager::finish_game(const std::string& result)
 {
     m_substate = substate_idle;
+    // Nobody searches for a game that is over: a search still under way (an
+    // engine out of time or silent) ends now, not at the next command, and
+    // its answer is not taken.
+    for (int slot : {1, 2}) {
+        if (GuiEngine* loaded = engine(slot)) {
+            loaded->stop();
+        }
+    }
     // The window's commands stay: only the engines' lines of the game that
     // ended are stale.
     m_queue.drop_engine_lines();

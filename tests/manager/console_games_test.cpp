@@ -179,7 +179,7 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
 // human, as Black, and in a tournament game, as White, it loses at every
 // level about 20 s (the manager's grace) after its move time or clock ran
 // out, or after its silent go at a depth; never as late as a second grace.
-// The rows run side by side.
+// Its search ends with the game. The rows run side by side.
 TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
 {
     const struct {
@@ -213,6 +213,13 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
                 console.send("0 usermove e2e4");
                 lines = console.lines_until([](const std::string& line) { return starts_with(line, "telluser result: "); },
                                             bound);
+                // The search ended with the game: the user plays on, and the
+                // engine is asked for its move as in any game (out of time
+                // on a clock, it loses again).
+                for (const std::string& answer : answer_to(console, "0 usermove d7d5")) {
+                    EXPECT_TRUE(!starts_with(answer, "telluser") || starts_with(answer, "telluser result: "))
+                        << test.level << ": " << answer;
+                }
             }
             EXPECT_LT(std::chrono::steady_clock::now() - began, scaled_below(30s, 2 * 20s)) << test.level;
             EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.level;
