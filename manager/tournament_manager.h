@@ -95,7 +95,7 @@ private:
     void play();
     void check_engines();
     // The move that coordinate text names in the position (not checked for
-    // legality); an unreadable text is reported and its error passed on.
+    // legality); the error of an unreadable text passes on.
     Move alg2move(const std::string& text) const;
     std::string game_result();
     // Ends the game (an empty result: the rules decide), puts it on record

@@ -39,9 +39,14 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
         try {
             move = is_no_move(text) ? Move() : alg2move(text);
         } catch (const std::exception&) {
-            // Reported by alg2move; such a text is an illegal move.
+            // Such a text is an illegal move.
         }
         if (const auto result = engine_answer_result(m_position, m_generator, move, text, white)) {
+            if (!is_no_move(text)) {
+                diagnostic() << "game " << m_game_number << ": " << player_name(*answering)
+                             << " lost by the illegal move " << text << " in the position " << m_position.fen()
+                             << std::endl;
+            }
             finish_game(*result);
             return;
         }
@@ -143,15 +148,6 @@ void TournamentManager::check_engines()
     }
 }
 
-Move TournamentManager::alg2move(const std::string& text) const
-{
-    try {
-        return m_position.convert_to_move(text);
-    } catch (const std::exception&) {
-        diagnostic() << "game " << m_game_number << ": \"" << text << "\" is no move in the position "
-                     << m_position.fen() << std::endl;
-        throw;
-    }
-}
+Move TournamentManager::alg2move(const std::string& text) const { return m_position.convert_to_move(text); }
 
 std::string TournamentManager::game_result() { return ::game_result(m_position, m_generator); }

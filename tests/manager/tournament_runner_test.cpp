@@ -207,10 +207,12 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
                             "4\tPlayer\tGarbled\t0-1"};
     EXPECT_EQ(run.lines, expected);
     EXPECT_EQ(trn_games(dir.read("tournaments/Faults.trn")), expected);
-    EXPECT_NE(run.errors.find("tournament-runner: game 1: \"z9z9\" is no move in the position "
-                              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n"),
+    // In words, not the code's.
+    EXPECT_NE(run.errors.find("tournament-runner: game 1: Garbled lost by the illegal move z9z9 in the position "
+                              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"),
               std::string::npos)
         << run.errors;
+    EXPECT_EQ(run.errors.find("::"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("engine answered '(none)'"), std::string::npos) << run.errors;
     // The crash is told, with how the engine ended, on standard error and in
     // the game's comment.
