@@ -35,14 +35,14 @@
 // followed by the line (the later ones as they are); the engine is not told
 // to search that position, and the answer of a search it was already told
 // of is not forwarded; that search is asked for its answer ("?") only once
-// it shows that it runs (an engine may end at the refusal). Any other "Illegal move" or "Invalid move" refuses
-// the move the engine was to answer and is forwarded as "resign".
-// The class lives in five files: xboard_engine.cpp (the operations the
-// manager calls), xboard_engine_sending.cpp (what is sent to set the
-// position, the clocks and the time control), xboard_engine_lines.cpp (each
-// kind of engine line, from handle_line), xboard_late_features.cpp (features
-// announced after the handshake) and XboardSetupLines (what an error line
-// refuses).
+// it shows that it runs (an engine may end at the refusal). Any other
+// "Illegal move" or "Invalid move" refuses the move the engine was to
+// answer and is forwarded as "resign".
+// Its code is in four files: xboard_engine.cpp (the operations the manager
+// calls), xboard_engine_sending.cpp (what is sent to set the position, the
+// clocks and the time control), xboard_engine_lines.cpp (each kind of engine
+// line, from handle_line) and xboard_late_features.cpp (features announced
+// after the handshake); XboardSetupLines keeps what an error line may refuse.
 class XboardEngine : public BaseEngine {
 public:
     XboardEngine();
