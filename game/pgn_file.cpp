@@ -97,7 +97,7 @@ bool pass_plain_bytes(PgnInputBuffer& input, GameText& text, PgnReadPlace& place
 
 PgnFile::PgnFile() : m_input_buffer(new char[input_buffer_size]), m_input(&m_file_buffer)
 {
-    m_file_buffer.pubsetbuf(m_input_buffer.get(), input_buffer_size);
+    m_file_buffer.set_buffer(m_input_buffer.get(), input_buffer_size);
 }
 
 PgnFile::~PgnFile()
@@ -110,10 +110,22 @@ void PgnFile::open(const std::string& filename)
 {
     // Whatever was open is closed now, so a failed open leaves nothing open.
     close();
-    if (!m_file_buffer.open(filename, std::ios::in | std::ios::binary)) {
+    if (!m_file_buffer.open(filename)) {
         m_input.setstate(std::ios::failbit);
         return;
     }
+    start_reading(filename);
+}
+
+void PgnFile::open(int descriptor, const std::string& filename)
+{
+    close();
+    m_file_buffer.adopt(descriptor);
+    start_reading(filename);
+}
+
+void PgnFile::start_reading(const std::string& filename)
+{
     m_input.clear();
     m_in_open = true;
     m_filename = filename;
@@ -329,12 +341,23 @@ std::string PgnFile::listed_game(int n)
 bool PgnFile::open_append(const std::string& filename)
 {
     (void)close_append();
+    int output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+    const bool created = output >= 0;
+    if (output < 0 && errno == EEXIST)
+        output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    return open_append(output, filename, created);
+}
+
+bool PgnFile::open_append(int descriptor, const std::string& filename, bool created)
+{
+    // The reason a failed open left.
+    const int open_error = errno;
+    (void)close_append();
+    errno = open_error;
     m_append_error = 0;
     m_output_mode = 0;
-    m_output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
-    m_output_created = m_output >= 0;
-    if (m_output < 0 && errno == EEXIST)
-        m_output = ::open(filename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    m_output = descriptor;
+    m_output_created = created;
     m_output_name = filename;
     struct stat status {};
     if (m_output >= 0 && ::fstat(m_output, &status) != 0) {

@@ -33,6 +33,10 @@ public:
     // games afresh; on failure the input is left failed, nothing is open and the
     // remembered name stays.
     void open(const std::string& filename);
+    // The same for the file that descriptor has open for reading (from where
+    // the descriptor stands: the start of a file just opened), under the name
+    // filename; the PgnFile owns and closes it.
+    void open(int descriptor, const std::string& filename);
     // Closes the input.
     void close();
     bool is_open() const { return m_in_open; }
@@ -77,6 +81,11 @@ public:
     // The file type and mode of what the last open_append opened (st_mode),
     // for callers that take a regular file only; 0 when it opened nothing.
     mode_t output_mode() const { return m_output_mode; }
+    // The same for the file that descriptor has open for appending, under
+    // the name filename (created: the caller made it, empty, and a failed
+    // append removes it again); the PgnFile owns and closes it. A descriptor
+    // below 0 is an open that failed, errno saying why.
+    [[nodiscard]] bool open_append(int descriptor, const std::string& filename, bool created);
     // Appends the text unchanged. On any failure the file is cut back to the
     // length it had when it was opened, so a game is never half written and
     // nothing that was there is lost; false then and for every later write.
@@ -93,6 +102,8 @@ private:
     // The next byte of the input, or end of file, which also sets the input's
     // end-of-file flag; a failed read of the file ends it as well.
     int next_char();
+    // The input, just opened, starts at its first game.
+    void start_reading(const std::string& filename);
     // next_char once the bytes in memory are used up: reads on in the file.
     int next_char_from_file();
     // Cuts the next game from the input, handing its characters to text, which
