@@ -35,6 +35,23 @@ std::uint32_t read_time_field(const std::string& field)
     return (minutes * 60u + seconds) * 1000u;
 }
 
+// Seconds written with a decimal point or, as a window of an older version
+// saved them in a locale that writes one, a decimal comma ("0,1"); 0 when
+// the field starts with no number.
+float read_seconds(std::string field)
+{
+    const std::size_t comma = field.find(',');
+    if (comma != std::string::npos && field.find('.') == std::string::npos) {
+        field[comma] = '.';
+    }
+    std::istringstream in(field);
+    float seconds = 0.0f;
+    if (!(in >> seconds)) {
+        return 0.0f;
+    }
+    return seconds;
+}
+
 // Seconds as a float turned into the nearest whole milliseconds: a float
 // holds "16.3" as 16.2999992, which must still read as 16300 ms. Values that
 // no 32-bit count can hold (negative, NaN, huge) give 0.
@@ -114,13 +131,10 @@ void Level::set(const std::string& text)
         read.m_type = keyword == "sessions" ? sessions : sudden_death;
         read.m_moves = read_count(in);
         std::string time_field;
-        in >> time_field;
-        float increment = 0.0f;
-        if (!(in >> increment)) {
-            increment = 0.0f;
-        }
+        std::string increment_field;
+        in >> time_field >> increment_field;
         read.m_time = read_time_field(time_field);
-        read.m_increment = increment_ms(increment);
+        read.m_increment = increment_ms(read_seconds(increment_field));
     } else {
         throw std::logic_error("Level::set(" + keyword + ")");
     }

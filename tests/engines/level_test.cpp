@@ -72,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"  sudden_death\t7 2:00 0.5  ", sudden_death, 0, 0, 0, 7, 120000, 500, "sudden_death 0 2 0.5"},
         ParseCase{"fixed_depth", fixed_depth, 0, 0, 0, 0, unlimited, 0, "fixed_depth 0"},
         ParseCase{"sessions 40", sessions, 0, 0, 0, 40, 0, 0, "sessions 40 0 0"},
-        ParseCase{"sessions 40 5 -1", sessions, 0, 0, 0, 40, 300000, 0, "sessions 40 5 0"}));
+        ParseCase{"sessions 40 5 -1", sessions, 0, 0, 0, 40, 300000, 0, "sessions 40 5 0"},
+        // As a window of an older version saved a tenth of a second in a
+        // German session.
+        ParseCase{"sessions 40 0:10 0,100000001", sessions, 0, 0, 0, 40, 10000, 100, "sessions 40 0:10 0.1"},
+        ParseCase{"sudden_death 0 5 1,5", sudden_death, 0, 0, 0, 0, 300000, 1500, "sudden_death 0 5 1.5"}));
 
 TEST(Level, DefaultIsFortyMovesInTenSeconds)
 {
