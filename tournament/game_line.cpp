@@ -65,7 +65,7 @@ void check_values(const GameLine& game)
                " lets a participant play itself");
     }
     const std::string& result = game.result;
-    if (!result.empty() && result != "1-0" && result != "0-1" && result != "1/2-1/2" && result != "*") {
+    if (result != "1-0" && result != "0-1" && result != "1/2-1/2" && result != "*") {
         refuse("its result \"" + result + "\" is none of \"1-0\", \"0-1\", \"1/2-1/2\" and \"*\"");
     }
 }
@@ -122,7 +122,8 @@ GameLine read_game_line(const std::vector<std::string>& words, bool current_form
             read_pairing(word.substr(8), game);
             paired = true;
         } else if (starts_with(word, "result=")) {
-            game.result = word.substr(7);
+            // An empty result is no result: the game is still to be played.
+            game.result = word.size() > 7 ? word.substr(7) : "*";
         } else {
             refuse("its word \"" + word + "\" is none of \"round=\", \"opening=\", \"pairing=\" and \"result=\"");
         }

@@ -17,9 +17,10 @@ struct GameLine {
     // Participant numbers, from 1.
     std::int32_t white = 0;
     std::int32_t black = 0;
-    // "1-0", "0-1", "1/2-1/2", "*", or "" for a line without a result, which
-    // counts as played (a save writes that back as an empty "result=").
-    std::string result;
+    // "1-0", "0-1", "1/2-1/2", or "*": also for a line without a result, or
+    // with an empty "result=", which no save writes: its game is still to be
+    // played.
+    std::string result = "*";
 };
 
 // Reads the words after "game": in the current form the number followed by

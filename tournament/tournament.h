@@ -185,11 +185,13 @@ public:
     // line that cannot be read (a malformed number or game line, a refused
     // time control, an event line that breaks the event name rule), a game
     // line with a value that no save writes (read_game_line, named with
-    // its line's number), a file without its event, type or participants, a file
-    // cut short (a line that cannot be read, a game line, or the start of a
-    // keyword, that ends the file without a line end; one participant; fewer
-    // games than its type, participants and iterations call for). What was
-    // read before the fault stays. Writes nothing and removes nothing.
+    // its line's number) or a round or pairing that is not the schedule's
+    // (check_game_schedule), a file without its event, type or
+    // participants, a file cut short (a line that cannot be read, a game
+    // line, or the start of a keyword, that ends the file without a line
+    // end; one participant; fewer games than its type, participants and
+    // iterations call for). What was read before the fault stays. Writes
+    // nothing and removes nothing.
     void load(const std::string& name);
 
 private:
@@ -199,6 +201,22 @@ private:
     // iterations; 0 with fewer than two participants.
     std::int64_t scheduled_game_count() const;
     std::int32_t opening_number(std::int32_t index, std::int32_t& drawn);
+    // One game of a round robin's cycle: its round and board, and the
+    // positions of its two participants in the list (first: row A's).
+    struct CycleGame {
+        std::int32_t round;
+        std::int32_t board;
+        std::int32_t first;
+        std::int32_t second;
+    };
+    // The games of one cycle of a round robin of n participants in the order
+    // of play, paired by the circle method; every cycle has these.
+    static std::vector<CycleGame> roundrobin_cycle(std::int32_t n);
+    // The game numbered number (from 1) in the schedule of a gauntlet or a
+    // round robin (whose cycle is roundrobin_cycle of the participants) of
+    // the participants: its round and its players, as new_games makes it
+    // (opening 0). Needs two participants or more.
+    TournamentGame scheduled_game_numbered(std::int32_t number, const std::vector<CycleGame>& cycle) const;
     std::string file_path(const std::string& name) const;
     // Whether a file is saved under given and trimmed_name changes it.
     bool names_untrimmed_file(const std::string& given) const;
@@ -220,6 +238,13 @@ private:
     // participants makes; line_numbers holds the line of each game in list
     // order.
     void check_game_ranges(const std::vector<int>& line_numbers) const;
+    // In a gauntlet or a round robin whose openings come in sequence (not in
+    // random order): throws a TournamentLoadError naming the line of the
+    // first game whose round (when it has one) or pairing differs from the
+    // game of its number in that schedule (scheduled_game_numbered), so that
+    // a line changed to another value in range never plays one pair twice
+    // and another never.
+    void check_game_schedule(const std::vector<int>& line_numbers) const;
     // Throws a TournamentLoadError when the file read lacks its event (no
     // event line was read), its type or its participants, or when the
     // participants and games read are fewer than its definition calls for.

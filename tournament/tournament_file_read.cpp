@@ -113,6 +113,7 @@ void Tournament::read_text(const std::string& text, const std::string& name)
     }
     check_complete(event_read, type_read);
     check_game_ranges(game_lines);
+    check_game_schedule(game_lines);
 }
 
 void Tournament::check_complete(bool event_read, bool type_read) const
@@ -273,5 +274,35 @@ void Tournament::check_game_ranges(const std::vector<int>& line_numbers) const
             throw damaged_line(line, "its round " + game.round_str() + " is no round of a " +
                                          tournament_type_word(m_type) + " of " + counted(players, "participant"));
         }
+    }
+}
+
+void Tournament::check_game_schedule(const std::vector<int>& line_numbers) const
+{
+    if (m_type == TournamentType::match || m_randomorder) {
+        return;
+    }
+    const auto pairing = [](const TournamentGame& game) {
+        return std::to_string(game.get_white().get_number()) + "-" + std::to_string(game.get_black().get_number());
+    };
+    const std::vector<CycleGame> cycle =
+        m_type == TournamentType::roundrobin ? roundrobin_cycle(static_cast<std::int32_t>(m_participants.size()))
+                                             : std::vector<CycleGame>();
+    for (std::size_t i = 0; i < m_games.size(); ++i) {
+        const TournamentGame& game = m_games[i];
+        const TournamentGame scheduled = scheduled_game_numbered(game.get_number(), cycle);
+        // A line without a round leaves it 0.
+        const bool round_differs = game.get_round() != 0 && game.round_str() != scheduled.round_str();
+        if (!round_differs && pairing(game) == pairing(scheduled)) {
+            continue;
+        }
+        const std::string found = (game.get_round() != 0 ? "round " + game.round_str() + ", " : "") + "pairing " +
+                                  pairing(game);
+        throw damaged_line(line_numbers[i], "game " + std::to_string(game.get_number()) + " of the schedule of a " +
+                                                tournament_type_word(m_type) + " of " +
+                                                counted(static_cast<std::int64_t>(m_participants.size()),
+                                                        "participant") +
+                                                " is round " + scheduled.round_str() + ", pairing " +
+                                                pairing(scheduled) + ", not " + found);
     }
 }

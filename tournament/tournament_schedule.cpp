@@ -129,13 +129,8 @@ void Tournament::new_gauntlet(std::int32_t count)
     m_nbr_games = iterations * opponents;
 }
 
-void Tournament::new_roundrobin(std::int32_t count)
+std::vector<Tournament::CycleGame> Tournament::roundrobin_cycle(std::int32_t n)
 {
-    const std::int32_t n = static_cast<std::int32_t>(m_participants.size());
-    if (n < 2) {
-        m_valid = false;
-        throw std::logic_error("Tournament::new_roundrobin() wrong number of participants");
-    }
     // With an odd number of players, position m is the bye: row B's front,
     // which never moves, so board 1 is the one left out.
     const std::int32_t m = n % 2 == 1 ? n + 1 : n;
@@ -146,29 +141,67 @@ void Tournament::new_roundrobin(std::int32_t count)
         row_a.push_back(p);
         row_b.push_front(boards + p);
     }
+    std::vector<CycleGame> games;
+    for (std::int32_t r = 1; r <= m - 1; ++r) {
+        for (std::int32_t k = 1; k <= boards; ++k) {
+            if (n % 2 == 1 && k == 1) {
+                continue;
+            }
+            games.push_back({r, k, row_a[static_cast<std::size_t>(k - 1)], row_b[static_cast<std::size_t>(k - 1)]});
+        }
+        // One turn of the circle: every entry but row B's front moves one
+        // place along row A (front to back), then row B (back to front).
+        if (row_b.size() > 1) {
+            row_a.push_front(row_b[1]);
+            row_b.erase(row_b.begin() + 1);
+            row_b.push_back(row_a.back());
+            row_a.pop_back();
+        }
+    }
+    return games;
+}
+
+void Tournament::new_roundrobin(std::int32_t count)
+{
+    const std::int32_t n = static_cast<std::int32_t>(m_participants.size());
+    if (n < 2) {
+        m_valid = false;
+        throw std::logic_error("Tournament::new_roundrobin() wrong number of participants");
+    }
+    // After the m - 1 turns of a cycle the rows stand as they began: every
+    // cycle has the same boards in the same order.
+    const std::vector<CycleGame> cycle = roundrobin_cycle(n);
     std::int32_t number = 0;
     std::int32_t drawn = 0;
     for (std::int32_t c = 1; c <= count; ++c) {
         std::int32_t opening = opening_number(c - 1, drawn);
-        for (std::int32_t r = 1; r <= m - 1; ++r) {
-            for (std::int32_t k = 1; k <= boards; ++k) {
-                if (n % 2 == 1 && k == 1) {
-                    continue;
-                }
-                const TournamentParticipant& a = m_participants[static_cast<std::size_t>(row_a[k - 1] - 1)];
-                const TournamentParticipant& b = m_participants[static_cast<std::size_t>(row_b[k - 1] - 1)];
-                bool a_white = ((c - 1) + (r - 1)) % 2 == 0;
-                m_games.push_back(scheduled_game(++number, c, r, k, opening, a_white ? a : b, a_white ? b : a));
-            }
-            // One turn of the circle: every entry but row B's front moves one
-            // place along row A (front to back), then row B (back to front).
-            if (row_b.size() > 1) {
-                row_a.push_front(row_b[1]);
-                row_b.erase(row_b.begin() + 1);
-                row_b.push_back(row_a.back());
-                row_a.pop_back();
-            }
+        for (const CycleGame& board : cycle) {
+            const TournamentParticipant& a = m_participants[static_cast<std::size_t>(board.first - 1)];
+            const TournamentParticipant& b = m_participants[static_cast<std::size_t>(board.second - 1)];
+            bool a_white = ((c - 1) + (board.round - 1)) % 2 == 0;
+            m_games.push_back(
+                scheduled_game(++number, c, board.round, board.board, opening, a_white ? a : b, a_white ? b : a));
         }
     }
     m_nbr_games = number;
+}
+
+TournamentGame Tournament::scheduled_game_numbered(std::int32_t number, const std::vector<CycleGame>& cycle) const
+{
+    const auto n = static_cast<std::int32_t>(m_participants.size());
+    const std::int32_t index = number - 1;
+    if (m_type == TournamentType::gauntlet) {
+        const std::int32_t iteration = index / (n - 1) + 1;
+        const std::int32_t opponent = index % (n - 1) + 1;
+        const bool odd = iteration % 2 == 1;
+        return scheduled_game(number, 0, iteration, opponent, 0, m_participants[odd ? opponent : 0],
+                              m_participants[odd ? 0 : opponent]);
+    }
+    const auto per_cycle = static_cast<std::int32_t>(cycle.size());
+    const std::int32_t c = index / per_cycle + 1;
+    const CycleGame& board = cycle[static_cast<std::size_t>(index % per_cycle)];
+    const TournamentParticipant& a = m_participants[static_cast<std::size_t>(board.first - 1)];
+    const TournamentParticipant& b = m_participants[static_cast<std::size_t>(board.second - 1)];
+    const bool a_white = ((c - 1) + (board.round - 1)) % 2 == 0;
+    return scheduled_game(number, c, board.round, board.board, 0, a_white ? a : b, a_white ? b : a);
 }

@@ -806,6 +806,11 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
         // A name that ends in a blank, as earlier versions saved it: taken
         // as written.
         {"Blank ", "Blank ", [](const RunnerDir& dir) { fools_mate(dir, "Blank ", ""); }, both_games, {"1", "2"}},
+        // A game line whose result is empty, as no version writes it: the
+        // game is still to be played.
+        {"Unscored", "Unscored",
+         [](const RunnerDir& dir) { fools_mate(dir, "Unscored", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, ""}}); },
+         {"2\tW\tB\t0-1"}, {"2"}},
     };
     for (const auto& test : cases) {
         RunnerDir dir;

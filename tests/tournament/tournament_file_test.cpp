@@ -190,12 +190,14 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
     } cases[] = {
         {"older_form", TWO "game 1 1 1 - 2 *\ngame 2 2 2 x 1 1-0\n", "", {"1 1 1-2 o0 *", "2 2 2-1 o0 1-0"}, 2},
         {"older_form_short", TWO "game 1 1 1 - 2\n", load_error, {}, 0},
-        {"no_result_counts_as_played", CURRENT "game 1 round=1 opening=3 pairing=1-2\n", "", {"1 1 1-2 o3 "}, 1},
+        // No version writes a game without its result: such a game is still to be played.
+        {"no_result_is_still_to_play", CURRENT "game 1 round=1 opening=3 pairing=1-2\n", "", {"1 1 1-2 o3 *"}, 1},
+        {"empty_result_is_still_to_play", CURRENT "game 1 round=1 pairing=1-2 result=\n", "", {"1 1 1-2 o0 *"}, 1},
         {"no_opening_gives_0", CURRENT "game 4 round=1 pairing=2-1 result=0-1\n", "", {"4 1 2-1 o0 0-1"}, 4},
         {"later_key_wins", CURRENT "game 1 round=2 round=1 pairing=1-2 pairing=2-1 result=*\n", "",
          {"1 1 2-1 o0 *"}, 1},
         {"numbers_1_2_5", CURRENT "game 1 pairing=1-2\ngame 2 pairing=1-2\ngame 5 pairing=2-1\n", "",
-         {"1 0 1-2 o0 ", "2 0 1-2 o0 ", "5 0 2-1 o0 "}, 5},
+         {"1 0 1-2 o0 *", "2 0 1-2 o0 *", "5 0 2-1 o0 *"}, 5},
         {"no_final_line_end", CURRENT "game 1 round=1 pairing=1-2 result=*\ngame 2 round=2 pairing=2-1 result=*",
          load_error, {"1 1 1-2 o0 *"}, 1},
         {"older_form_no_final_line_end", TWO "game 1 1 1 - 2 1-0", load_error, {}, 0},
@@ -214,14 +216,14 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         {"refused_level", "level blitz 5\n", load_error, {}, 0},
         {"event_leaving_the_directory", "event ../x\n", load_error, {}, 0},
         {"unknown_keyword_is_skipped", "version 1\nremark game 9 pairing=5-5\n" TWO "game 1 pairing=2-1\n", "",
-         {"1 0 2-1 o0 "}, 1},
+         {"1 0 2-1 o0 *"}, 1},
         {"empty", "", load_error, {}, 0},
         {"crlf", "version 1.15\r\n" TWO "game 1 round=1 pairing=1-2 result=1-0\r\n", "", {"1 1 1-2 o0 1-0"}, 1},
         // Cut short: inside a keyword, after one participant, before the
         // last game that the iterations call for.
-        {"cut_in_keyword", CURRENT "game 1 pairing=1-2\ngam", load_error, {"1 0 1-2 o0 "}, 1},
+        {"cut_in_keyword", CURRENT "game 1 pairing=1-2\ngam", load_error, {"1 0 1-2 o0 *"}, 1},
         {"one_participant", "participant A\n", load_error, {}, 0},
-        {"fewer_games_than_scheduled", CURRENT "iterations 2\ngame 1 pairing=1-2\n", load_error, {"1 0 1-2 o0 "}, 1},
+        {"fewer_games_than_scheduled", CURRENT "iterations 2\ngame 1 pairing=1-2\n", load_error, {"1 0 1-2 o0 *"}, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(load(c.text), c.error) << c.name;
@@ -358,9 +360,9 @@ TEST_F(TrnFile, EachLoadStartsAfresh)
     TempWorkingDir::write_file(trn("A"), "version 1.15\nevent A\nsite  Far\nlevel fixed_depth 3\ntype gauntlet\n"
                                          "iterations 4\nparallelgames 3\nopeningbook suite.epd\nbothcolors true\n"
                                          "randomorder false\nignoretimeloss true\npgnsize 7\nparticipant X\n"
-                                         "participant Y\nparticipant Z\ngame 1 pairing=1-2\ngame 2 pairing=1-3\n"
-                                         "game 3 pairing=1-2\ngame 4 pairing=1-3\ngame 5 pairing=1-2\n"
-                                         "game 6 pairing=1-3\ngame 7 pairing=1-2\ngame 8 pairing=1-3\n");
+                                         "participant Y\nparticipant Z\ngame 1 pairing=2-1\ngame 2 pairing=3-1\n"
+                                         "game 3 pairing=1-2\ngame 4 pairing=1-3\ngame 5 pairing=2-1\n"
+                                         "game 6 pairing=3-1\ngame 7 pairing=1-2\ngame 8 pairing=1-3\n");
     TempWorkingDir::write_file(trn("B"), "event B\ntype match\nparticipant P\nparticipant Q\ngame 1 1 1 - 2 *\n"
                                          "game 2 2 2 - 1 *\n");
     Tournament fresh;
@@ -557,10 +559,45 @@ TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
     gauntlet_file.replace(gauntlet_file.find("pairing=2-3"), 11, "pairing=1-3");
     gauntlet_file.replace(gauntlet_file.find("round=1.2"), 9, "round=1.3");
     EXPECT_EQ(refusal(gauntlet_file), "line 17 is damaged: its round 1.3 is no round of a gauntlet of 3 participants");
-    // A game saved without a result reads back as it was read.
+    // One character changed to a value in range, in the schedules that the
+    // tournament schedules' worked examples give (openings in sequence): a
+    // gauntlet of three whose game 4 would play game 3's pair again, and a
+    // round robin of four whose game 5 would be told as round 2.
+    const struct {
+        TournamentType type;
+        int participants;
+        const char* from;
+        const char* to;
+        std::string reason;
+    } flips[] = {
+        {gauntlet, 3, "round=2.2   opening=2  pairing=1-3", "round=2.2   opening=2  pairing=1-2",
+         "game 4 of the schedule of a gauntlet of 3 participants is round 2.2, pairing 1-3, not round 2.2, pairing "
+         "1-2"},
+        {roundrobin, 4, "round=1.3.1", "round=1.2.1",
+         "game 5 of the schedule of a roundrobin of 4 participants is round 1.3.1, pairing 2-4, not round 1.2.1, "
+         "pairing 2-4"},
+    };
+    for (const auto& flip : flips) {
+        Tournament made;
+        made.set_type(flip.type);
+        made.set_iterations(flip.type == gauntlet ? 2 : 1);
+        made.set_randomorder(false);
+        for (int p = 1; p <= flip.participants; ++p) {
+            made.add_participant(TournamentParticipant("P" + std::to_string(p)));
+        }
+        made.new_games();
+        const std::string file = saved_text(made);
+        ASSERT_EQ(refusal(file), "");
+        std::string flipped = file;
+        ASSERT_NE(flipped.find(flip.from), std::string::npos) << file;
+        flipped.replace(flipped.find(flip.from), std::string(flip.from).size(), flip.to);
+        EXPECT_EQ(refusal(flipped), "line " + std::to_string(11 + flip.participants + (flip.type == gauntlet ? 4 : 5)) +
+                                        " is damaged: " + flip.reason)
+            << flip.to;
+    }
+    // A game read without a result is saved as one still to be played.
     ASSERT_EQ(load(CURRENT "game 1 round=1 pairing=1-2\n"), "");
-    EXPECT_EQ(load(saved_text(m_tournament)), "");
-    EXPECT_EQ(summaries(), Lines{"1 1 1-2 o0 "});
+    EXPECT_NE(saved_text(m_tournament).find("result=*\n"), std::string::npos);
 }
 
 // A load only reads: the temporary file that a killed save left goes with
