@@ -20,7 +20,7 @@ std::vector<std::string> saved_tournament_names(const std::string& directory)
         const std::filesystem::path& path = entry->path();
         // A named pipe would hold its reader; a folder is listed, and then
         // refused in words.
-        if (path.extension() == ".trn" && waiting_file_at(path.string()).empty())
+        if (path.extension() == ".trn" && !is_pipe_device_or_socket(path.string()))
             names.push_back(path.stem().string());
     }
     return names;

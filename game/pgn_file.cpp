@@ -355,7 +355,6 @@ bool PgnFile::open_append(int descriptor, const std::string& filename, bool crea
     (void)close_append();
     errno = open_error;
     m_append_error = 0;
-    m_output_mode = 0;
     m_output = descriptor;
     m_output_created = created;
     m_output_name = filename;
@@ -366,8 +365,6 @@ bool PgnFile::open_append(int descriptor, const std::string& filename, bool crea
         m_output = -1;
         errno = reason;
     }
-    if (m_output >= 0)
-        m_output_mode = status.st_mode;
     m_output_failed = m_output < 0;
     if (m_output_failed)
         m_append_error = errno;

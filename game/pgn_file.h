@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/types.h>
-
 // A PGN file read one game at a time as raw text, and a PGN file that
 // finished games are appended to. Cuts games by tag pairs, comments and
 // termination markers without parsing them; damaged games (a game text that
@@ -78,9 +76,6 @@ public:
     // waiting: a named pipe that no program reads fails at once. False when
     // it cannot be opened; later writes then fail too.
     [[nodiscard]] bool open_append(const std::string& filename);
-    // The file type and mode of what the last open_append opened (st_mode),
-    // for callers that take a regular file only; 0 when it opened nothing.
-    mode_t output_mode() const { return m_output_mode; }
     // The same for the file that descriptor has open for appending, under
     // the name filename (created: the caller made it, empty, and a failed
     // append removes it again); the PgnFile owns and closes it. A descriptor
@@ -123,7 +118,6 @@ private:
     PgnInputBuffer m_file_buffer;
     std::istream m_input;
     int m_output = -1;
-    mode_t m_output_mode = 0;
     std::int64_t m_output_start = 0;
     bool m_output_failed = false;
     int m_append_error = 0;

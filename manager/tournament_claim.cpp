@@ -1,7 +1,7 @@
 #include "manager/tournament_claim.h"
 
 #include "manager/tournament_games_left.h"
-#include "tournament/file_kind.h"
+#include "manager/tournament_record.h"
 
 namespace {
 
@@ -20,18 +20,17 @@ std::string quoted(const std::string& event)
 std::string claim_tournament_to_play(Tournament& tournament, const std::string& name, TournamentLock& lock)
 {
     read_tournament_to_play(tournament, name);
-    // The games go to the event's PGN file: what cannot take them is told
-    // before a game is played, not after the first one.
-    const std::string pgn = tournament.pgn_file();
-    if (const std::string kind = unfit_output_at(pgn); !kind.empty()) {
-        return quoted(pgn) + ", where the games of " + quoted(tournament.get_event()) + " go, is " + kind +
-               ", not a file. Nothing was played; move it away and start the tournament again.";
-    }
     switch (lock.claim(tournament.save_path())) {
     case TournamentLock::Claim::held:
         // Read again under the lock: what is played is what the file holds
         // now, as no other program changes it while the lock is held.
         read_tournament_to_play(tournament, name);
+        // The games go to the event's PGN file: what cannot take them is
+        // told before a game is played, not after the first one.
+        if (const std::string unfit = TournamentRecord::unfit_pgn_file(tournament); !unfit.empty()) {
+            return quoted(tournament.pgn_file()) + ", where the games of " + quoted(tournament.get_event()) +
+                   " go, cannot take them: " + unfit + ". Nothing was played.";
+        }
         return "";
     case TournamentLock::Claim::held_elsewhere:
         return played_elsewhere_reason(tournament);

@@ -4,14 +4,16 @@
 #include "files/system_reason.h"
 #include "game/pgn_file.h"
 #include "manager/analysis_comment.h"
-#include "tournament/file_kind.h"
+#include "tournament/plain_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,19 +116,18 @@ bool TournamentRecord::finish(Tournament& tournament, const std::string& result_
     std::string ending = result_line.substr(word.size()) + " " + word;
     m_game.set_result(ending);
     const std::string path = tournament.pgn_file();
-    m_append_error.clear();
-    if (const std::string unfit = unfit_output_at(path); !unfit.empty()) {
-        m_append_error = "it is " + unfit + ", not a file";
+    PlainFile file(path, PlainFile::Use::append);
+    m_append_error = file.is_open()
+                         ? shortened_pgn_file(tournament, static_cast<std::uintmax_t>(file.status().st_size),
+                                              file.created())
+                         : file.fault();
+    if (!m_append_error.empty()) {
+        file.remove_created();
         return false;
     }
+    const bool created = file.created();
     PgnFile pgn;
-    bool appended = pgn.open_append(path);
-    // Whatever took the path's place since the look above is found here.
-    if (appended && !S_ISREG(pgn.output_mode())) {
-        m_append_error = "it is " + special_file_words(pgn.output_mode()) + ", not a file";
-        (void)pgn.close_append();
-        return false;
-    }
+    bool appended = pgn.open_append(file.release(), path, created);
     appended = appended && pgn.write(m_game.pgn());
     appended = pgn.close_append() && appended;
     if (!appended) {
@@ -137,4 +138,43 @@ bool TournamentRecord::finish(Tournament& tournament, const std::string& result_
     tournament.set_result(word);
     tournament.save();
     return true;
+}
+
+std::string TournamentRecord::unfit_pgn_file(const Tournament& tournament)
+{
+    const PlainFile file(tournament.pgn_file(), PlainFile::Use::append_existing);
+    if (file.is_open()) {
+        return shortened_pgn_file(tournament, static_cast<std::uintmax_t>(file.status().st_size), false);
+    }
+    if (file.error() != ENOENT || !file.kind().empty()) {
+        return file.fault();
+    }
+    // Nothing there: the first append makes the file, if the folder lets
+    // it. A file of a name no other program uses is made to find out, so
+    // that no program appending to the event's file meanwhile can lose its
+    // game to the test.
+    char probe[] = "./.torvane-write-test-XXXXXX";
+    const int made = ::mkstemp(probe);
+    if (made < 0) {
+        return "it cannot be made in the working folder: " + system_reason(errno);
+    }
+    ::close(made);
+    ::unlink(probe);
+    return shortened_pgn_file(tournament, 0, true);
+}
+
+std::string TournamentRecord::shortened_pgn_file(const Tournament& tournament, std::uintmax_t size, bool gone)
+{
+    const std::optional<std::uintmax_t> recorded = tournament.get_pgn_size();
+    if (!recorded || size >= *recorded) {
+        return "";
+    }
+    const std::string held = "it held " + std::to_string(*recorded) + " bytes when the tournament was last saved";
+    const std::string how_to_go_on = " (put it back as it was, or delete the \"pgnsize\" line of \"" +
+                                     tournament.save_path() + "\" to go on without them)";
+    if (gone) {
+        return "it is gone, where " + held + ", and so are the games on record in it" + how_to_go_on;
+    }
+    return "it holds " + std::to_string(size) + " bytes, where " + held +
+           ": it was emptied, cut or replaced, and games on record are missing from it" + how_to_go_on;
 }

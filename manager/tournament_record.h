@@ -58,19 +58,28 @@ public:
     // Ends the game with the manager's result line ("0-1 {illegal move:
     // 0000}"): the result and its comment end the movetext, also of a game
     // without a move. The game is appended to "<event>.pgn"; only then is
-    // the result scored in the tournament and the ".trn" file saved. What
-    // the path holds is looked at for every game, as it may have changed
-    // since the run began: only a plain file (or nothing, which becomes one)
-    // takes it, and it is opened without waiting, so that a named pipe put
-    // there never holds the program. False, with nothing scored, when the
-    // game could not be appended; a failed save passes on the error of
-    // Tournament::save.
+    // the result scored in the tournament and the ".trn" file saved. The
+    // file is opened for every game as a PlainFile (never waited on, judged
+    // by what was opened), as it may have changed since the run began, and
+    // takes the game only when unfit_pgn_file finds nothing against it.
+    // False, with nothing appended or scored, when the game could not be
+    // appended; a failed save passes on the error of Tournament::save.
     bool finish(Tournament& tournament, const std::string& result_line);
-    // Why the last finish could not append its game, in words: what the
-    // path holds instead of a file ("it is a named pipe (FIFO), not a
-    // file"), or the system's reason ("no space left on device"); "" after
-    // an append.
+    // Why the last finish could not append its game, in words: those of
+    // unfit_pgn_file, or the system's reason for a failed write ("no space
+    // left on device"); "" after an append.
     const std::string& append_error() const { return m_append_error; }
+
+    // Why the tournament's games cannot be appended to "<event>.pgn" now, as
+    // the end of a sentence; "" when they can. What PlainFile refuses for
+    // appending: something else than a plain file there ("it is a named
+    // pipe (FIFO), not a file"), a file this program may not write
+    // ("permission denied"); or a file shorter than the length that the
+    // tournament recorded at its last save (Tournament::get_pgn_size): one
+    // deleted, emptied, replaced or cut since, from which games on record
+    // are missing, and onto which no game is appended. The file is opened
+    // to find out, and removed again when that made it.
+    static std::string unfit_pgn_file(const Tournament& tournament);
 
     // For the start of play of a loaded tournament, before its next game is
     // begun: scores the next unplayed game in the tournament (in memory) with
@@ -83,11 +92,16 @@ public:
     // "Black" tags of the next unplayed game, as a record of that game
     // writes them to the file and reads them back (a quote escaped, say).
     // Otherwise, and without an event or a recorded length, or when
-    // "<event>.pgn" is no regular file (it is not opened then), nothing
+    // "<event>.pgn" is no plain file (it is opened as a PlainFile for
+    // reading: never waited on, judged by what was opened), nothing
     // changes. The caller saves the tournament when a game was scored.
     static bool score_game_appended(Tournament& tournament);
 
 private:
+    // Why the tournament's games cannot be appended to "<event>.pgn" of that
+    // size (gone: the file was not there) when it is shorter than the
+    // tournament recorded; "" otherwise.
+    static std::string shortened_pgn_file(const Tournament& tournament, std::uintmax_t size, bool gone);
     // Adds the move and names the opening from its position.
     void append_move(const Move& move);
 

@@ -4,7 +4,7 @@
 
 #include "game/pgn_error.h"
 #include "game/pgn_file.h"
-#include "tournament/file_kind.h"
+#include "tournament/plain_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -84,16 +84,13 @@ bool TournamentRecord::score_game_appended(Tournament& tournament)
     if (tournament.get_event().empty() || !saved_size || tournament.is_finished()) {
         return false;
     }
-    // A named pipe there would be waited on: it holds no game anyway.
     const std::string path = tournament.pgn_file();
-    if (!special_file_at(path).empty()) {
+    PlainFile file(path, PlainFile::Use::read);
+    if (!file.is_open()) {
         return false;
     }
     PgnFile pgn;
-    pgn.open(path);
-    if (!pgn.is_open()) {
-        return false;
-    }
+    pgn.open(file.release(), path);
     const std::optional<std::string> text = last_game_at(pgn, *saved_size);
     const std::optional<std::string> result =
         text ? recorded_result(*text, tournament, tournament.next_game()) : std::nullopt;

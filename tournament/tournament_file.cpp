@@ -2,6 +2,7 @@
 
 #include "files/file_replacement.h"
 #include "files/system_reason.h"
+#include "tournament/file_kind.h"
 #include "tournament/tournament_file_lines.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_save_error.h"
@@ -158,7 +159,7 @@ void Tournament::load(const std::string& given)
     }
     m_path = path;
     if (file.status == TournamentFileText::Status::special) {
-        throw TournamentLoadError("it is " + file.kind + ", not a file: a tournament is read from a plain file only");
+        throw TournamentLoadError(not_a_file(file.kind) + ": a tournament is read from a plain file only");
     }
     if (file.status == TournamentFileText::Status::read_failed) {
         // Its readers say that it cannot be read: the system says why.

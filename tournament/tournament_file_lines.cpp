@@ -1,50 +1,31 @@
 #include "tournament/tournament_file_lines.h"
 
-#include "tournament/file_kind.h"
+#include "tournament/plain_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 TournamentFileText read_tournament_file(const std::string& path)
 {
     using Status = TournamentFileText::Status;
     TournamentFileText file;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        const int error = errno;
-        struct stat status {};
-        if (error == ELOOP) {
-            file.status = Status::special;
-            file.kind = "a loop of symbolic links";
-        } else if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-            file.status = Status::special;
-            file.kind = special_file_words(status.st_mode);
-        } else if (error != ENOENT && error != ENOTDIR) {
-            file.status = Status::read_failed;
-            file.error = error;
+    PlainFile opened(path, PlainFile::Use::read);
+    if (!opened.is_open()) {
+        if (opened.error() == ENOENT || opened.error() == ENOTDIR) {
+            return file;
         }
-        return file;
-    }
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        ::close(descriptor);
-        return file;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        file.status = Status::special;
-        file.kind = special_file_words(status.st_mode);
+        file.status = opened.kind().empty() ? Status::read_failed : Status::special;
+        file.kind = opened.kind();
+        file.error = opened.error();
         return file;
     }
     file.status = Status::read;
     char buffer[65536];
     for (;;) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        const ssize_t count = ::read(opened.descriptor(), buffer, sizeof buffer);
         if (count > 0) {
             file.text.append(buffer, static_cast<std::size_t>(count));
         } else if (count == 0) {
@@ -55,7 +36,6 @@ TournamentFileText read_tournament_file(const std::string& path)
             break;
         }
     }
-    ::close(descriptor);
     return file;
 }
 

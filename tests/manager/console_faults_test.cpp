@@ -400,7 +400,7 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
     const std::string unwritten = "The tournament file ./tournaments/Sav.trn could not be written: is a "
                                   "directory.";
     const std::string result = "1/2-1/2 {Draw by insufficient material}";
-    enum class Blocked { never, before_the_run, after_game_1, pgn_file };
+    enum class Blocked { never, before_the_run, after_game_1, pgn_file, pgn_file_emptied };
     const struct {
         Blocked blocked;
         std::string second_result;
@@ -419,6 +419,14 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
           "telluser Tournament_stopped The game could not be appended to \"Sav.pgn\": it is a folder, not a file; "
           "it is played again when the tournament is resumed.",
           "tournament_finished"}},
+        // Emptied once engine 1 has started, where a game was before the run.
+        {Blocked::pgn_file_emptied, "*", {result},
+         {"engine1name ???", "engine2name ???",
+          "telluser Tournament_stopped The game could not be appended to \"Sav.pgn\": it holds 0 bytes, where it held "
+          "4 bytes when the tournament was last saved: it was emptied, cut or replaced, and games on record are "
+          "missing from it (put it back as it was, or delete the \"pgnsize\" line of \"./tournaments/Sav.trn\" to go "
+          "on without them); it is played again when the tournament is resumed.",
+          "tournament_finished"}},
         {Blocked::before_the_run, "*", {},
          {"telluser Tournament_not_started The tournament file ./tournaments/Sav.trn could not be written: file name "
           "too long. The tournament has not started: no game was played.",
@@ -428,7 +436,8 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
         ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MOVES", "d2c4"}});
         const std::string blocking = test.blocked == Blocked::after_game_1 ? commands_blocking_file("tournaments/Sav.trn")
                                      : test.blocked == Blocked::pgn_file   ? "mkdir Sav.pgn\n"
-                                                                           : "";
+                                     : test.blocked == Blocked::pgn_file_emptied ? ": >Sav.pgn\n"
+                                                                                 : "";
         write_engines_cfg(console,
                           {{"W", write_engine_wrapper(console.dir(), "w.sh", ConsoleSession::fake_engine(), {}, blocking),
                             "uci"},
@@ -437,6 +446,9 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
         write_tournament(console,
                          {.event = "Sav", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
                           .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1, test.second_result}}});
+        if (test.blocked == Blocked::pgn_file_emptied) {
+            console.write_file("Sav.pgn", "*\n\n\n");
+        }
         if (test.blocked == Blocked::before_the_run) {
             std::string folder = console.dir();
             while (folder.size() < 4081)

@@ -245,10 +245,14 @@ TEST(ConsolePeerGames, AKilledTournamentGoesOnWithItsFirstUnplayedGame)
     ASSERT_GE(first_unplayed, 2);
     ASSERT_LE(first_unplayed, 6);
 
-    // The same files in a new run.
+    // The tournament's file in a new run in another folder, without the
+    // first folder's PGN file: its "pgnsize" line dropped, as the refusal of
+    // a PGN file shorter than recorded advises, it goes on without it.
     ConsoleSession second;
     set_up(second);
-    second.write_file("tournaments/Resumed.trn", file);
+    const std::size_t pgn_size = file.find("pgnsize ");
+    ASSERT_NE(pgn_size, std::string::npos);
+    second.write_file("tournaments/Resumed.trn", file.substr(0, pgn_size) + file.substr(file.find('\n', pgn_size) + 1));
     const Lines rest = play_tournament(second, "Resumed", 120s);
     const auto first_round = std::find_if(rest.begin(), rest.end(), [](const std::string& line) { return starts_with(line, "round "); });
     ASSERT_NE(first_round, rest.end());

@@ -8,6 +8,7 @@
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/runner_fixture.h"
 #include "tests/support/peer_programs.h"
+#include "tests/support/permission_bound.h"
 #include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 
@@ -318,6 +319,14 @@ TEST(TournamentRunner, AFloodingEngineDoesNotKeepTheRunGoing)
     EXPECT_EQ(run.lines, Lines{"1\tFlood\tMater\t0-1"});
 }
 
+// A game the user played in the window under the event's name.
+void append_hand_game(const RunnerDir& dir, const std::string& event)
+{
+    std::ofstream(dir.path() + "/" + event + ".pgn", std::ios::app)
+        << "[Event \"" << event << "\"]\n[Site \"?\"]\n[Date \"2026.01.01\"]\n[Round \"?\"]\n[White \"Human\"]\n"
+        << "[Black \"B\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n\n";
+}
+
 // A match of Fool's mates between white (W unless named) and B, saved as
 // "<file_name>.trn" (its event's name when empty); white's engine runs the
 // shell commands given when it starts.
@@ -386,6 +395,9 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         // Whether the directory holds the same files afterwards.
         bool untouched = false;
         int status = 1;
+        // Whether the runner is bound by the files' permissions as an
+        // ordinary user's program is, also when the test runs as root.
+        bool bound_by_permissions = false;
     } cases[] = {
         {"Nowhere", [](const RunnerDir&) {},
          "tournament-runner: The tournament \"Nowhere\" cannot be read: ./tournaments/Nowhere.trn doesn't exist. "
@@ -420,11 +432,12 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
                         "echo 'cannot open nets/big.nnue' >&2; exit 3\n");
          },
          "loading W failed: it ended with status 3; its error output ends \"cannot open nets/big.nnue\"", nullptr},
-        // What the PGN file's path holds is looked at for every game: a
-        // folder, a named pipe (never waited on), a link to a device or to
-        // a missing file, put there once the run has begun, takes no game.
-        // The FIFO, named like a temporary file, must not stop the save
-        // before the first game.
+        // The PGN file is opened for every game without waiting and judged by
+        // what was opened: a folder, a named pipe (never waited on), a link
+        // to a device or to a missing file (never made through the link),
+        // put there once the run has begun, takes no game. The FIFO, named
+        // like a temporary file, must not stop the save before the first
+        // game.
         {"Blocked",
          [&](const RunnerDir& dir) {
              fools_mate(dir, "Blocked", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", "mkdir Blocked.pgn\n");
@@ -447,11 +460,67 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         {"Dangling",
          [&](const RunnerDir& dir) {
              fools_mate(dir, "Dangling", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
-                        "ln -s games/Dangling.pgn Dangling.pgn\n");
+                        "ln -s Dangling.games Dangling.pgn\n");
          },
          "The game could not be appended to \"Dangling.pgn\": it is a link to a missing file "
-         "(\"games/Dangling.pgn\"), not a file;",
-         nullptr},
+         "(\"Dangling.games\"), not a file;",
+         [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Dangling.games")); }},
+        // Emptied, cut inside its game, or deleted once the run has begun:
+        // shorter than when the run saved the tournament before its first
+        // game, the file takes no game, least of all onto a cut one.
+        {"Emptied",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Emptied", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", ": >Emptied.pgn\n");
+             append_hand_game(dir, "Emptied");
+         },
+         "The game could not be appended to \"Emptied.pgn\": it holds 0 bytes, where it held 130 bytes when the "
+         "tournament was last saved: it was emptied, cut or replaced, and games on record are missing from it (put "
+         "it back as it was, or delete the \"pgnsize\" line of \"./tournaments/Emptied.trn\" to go on without "
+         "them); it is played again when the tournament is resumed.",
+         [](const RunnerDir& dir) { EXPECT_EQ(dir.read("Emptied.pgn"), ""); }},
+        {"Cut Inside",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Cut Inside", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
+                        "truncate -s 120 'Cut Inside.pgn'\n");
+             append_hand_game(dir, "Cut Inside");
+         },
+         "The game could not be appended to \"Cut Inside.pgn\": it holds 120 bytes, where it held 133 bytes",
+         [](const RunnerDir& dir) { EXPECT_EQ(std::filesystem::file_size(dir.path() + "/Cut Inside.pgn"), 120u); }},
+        {"Deleted",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Deleted", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W", "rm Deleted.pgn\n");
+             append_hand_game(dir, "Deleted");
+         },
+         "The game could not be appended to \"Deleted.pgn\": it is gone, where it held 130 bytes when the "
+         "tournament was last saved, and so are the games on record in it",
+         [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Deleted.pgn")); }},
+        // Found shorter than the file records before the run: nothing is
+        // played.
+        {"Shorter",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Shorter", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2}}, 500);
+             append_hand_game(dir, "Shorter");
+         },
+         "tournament-runner: \"Shorter.pgn\", where the games of \"Shorter\" go, cannot take them: it holds 130 bytes, "
+         "where it held 500 bytes when the tournament was last saved",
+         nullptr, true},
+        // A working folder in which the PGN file cannot be made: found
+        // before the first game, as an ordinary user finds it.
+        {"Unwritable",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Unwritable", "");
+             // The runner's outputs, which the test's shell opens there.
+             for (const char* output : {"/.runner-out", "/.runner-err"}) {
+                 std::ofstream(dir.path() + output);
+                 std::filesystem::permissions(dir.path() + output, std::filesystem::perms::all);
+             }
+             std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+         },
+         "tournament-runner: \"Unwritable.pgn\", where the games of \"Unwritable\" go, cannot take them: it cannot "
+         "be made in the working folder: permission denied. Nothing was played.",
+         [](const RunnerDir& dir) { std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all); },
+         true, 1, true},
         // Found so before the run, it plays nothing.
         {"Dangling Start",
          [&](const RunnerDir& dir) {
@@ -459,8 +528,8 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              std::filesystem::create_directory_symlink("games/Dangling Start.pgn",
                                                        dir.path() + "/Dangling Start.pgn");
          },
-         "tournament-runner: \"Dangling Start.pgn\", where the games of \"Dangling Start\" go, is a link to a missing "
-         "file (\"games/Dangling Start.pgn\"), not a file. Nothing was played",
+         "tournament-runner: \"Dangling Start.pgn\", where the games of \"Dangling Start\" go, cannot take them: it "
+         "is a link to a missing file (\"games/Dangling Start.pgn\"), not a file. Nothing was played.",
          nullptr, true},
         // Cut at the line end before its last game, or inside the word "game".
         {"Short",
@@ -550,7 +619,9 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "tournament has not started: no game was played.",
          [](const RunnerDir& dir) { EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Un.pgn")); }},
         // Named pipes in the place of the tournament's file or of its PGN
-        // file: refused at once, never waited on.
+        // file: refused at once, never waited on, also where the run reads
+        // the PGN file for a game a stopped run left unscored (the file
+        // records its length).
         {"Piped",
          [&](const RunnerDir& dir) {
              fools_mate(dir, "Piped", "");
@@ -561,11 +632,11 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          true},
         {"Piped Games",
          [&](const RunnerDir& dir) {
-             fools_mate(dir, "Piped Games", "");
+             fools_mate(dir, "Piped Games", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, 0);
              ASSERT_EQ(::mkfifo((dir.path() + "/Piped Games.pgn").c_str(), 0600), 0);
          },
-         "tournament-runner: \"Piped Games.pgn\", where the games of \"Piped Games\" go, is a named pipe (FIFO), not "
-         "a file. Nothing was played; move it away and start the tournament again.",
+         "tournament-runner: \"Piped Games.pgn\", where the games of \"Piped Games\" go, cannot take them: it is a "
+         "named pipe (FIFO), not a file. Nothing was played.",
          nullptr, true},
         // Cut inside its time control, or right after the word "event".
         {"Cut Level", [&](const RunnerDir& dir) {
@@ -623,7 +694,12 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         test.set_up(dir);
         const std::string trn_before = dir.read("tournaments/" + test.name + ".trn");
         const std::map<std::string, std::string> files_before = files_of(dir);
-        const RunnerDir::Run run = dir.run(test.name);
+        RunnerDir::Run run{};
+        if (test.bound_by_permissions) {
+            EXPECT_EQ(run_bound_by_permissions([&] { run = dir.run(test.name); }), "") << test.name;
+        } else {
+            run = dir.run(test.name);
+        }
         EXPECT_EQ(run.status, test.status) << test.name;
         if (test.untouched) {
             // But for the tournament's own lock file, which stays behind.
@@ -722,14 +798,6 @@ void first_result_unsaved(const RunnerDir& dir, const std::string& event, const 
         << run.errors;
     std::filesystem::remove(dir.path() + "/" + trn);
     std::filesystem::rename(dir.path() + "/" + trn + ".aside", dir.path() + "/" + trn);
-}
-
-// A game the user played in the window under the event's name.
-void append_hand_game(const RunnerDir& dir, const std::string& event)
-{
-    std::ofstream(dir.path() + "/" + event + ".pgn", std::ios::app)
-        << "[Event \"" << event << "\"]\n[Site \"?\"]\n[Date \"2026.01.01\"]\n[Round \"?\"]\n[White \"Human\"]\n"
-        << "[Black \"B\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n\n";
 }
 
 // Earlier runs and the user leave games in the event's PGN file. Only game
