@@ -43,13 +43,14 @@ GuiBook::GuiBook() : m_random(std::random_device{}())
 
 GuiBook::Format GuiBook::format() const
 {
-    if (m_filename.size() <= 4)
+    if (!is_suite_name(m_filename))
         return Format::none;
-    if (ends_with(m_filename, ".pgn"))
-        return Format::pgn;
-    if (ends_with(m_filename, ".epd"))
-        return Format::epd;
-    return Format::none;
+    return ends_with(m_filename, ".pgn") ? Format::pgn : Format::epd;
+}
+
+bool GuiBook::is_suite_name(const std::string& name)
+{
+    return name.size() > 4 && (ends_with(name, ".pgn") || ends_with(name, ".epd"));
 }
 
 void GuiBook::load(const std::string& name)

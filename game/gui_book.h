@@ -22,6 +22,9 @@ public:
     // file that can't be read, leaves an empty suite.
     void load(const std::string& name);
     int count() const { return m_count; }
+    // Whether load takes name as a suite: longer than four characters and
+    // ending in ".pgn" or ".epd".
+    static bool is_suite_name(const std::string& name);
     std::string get_filename() const { return m_filename; }
 
     // Sets up entry n (numbers below 1 mean 1). Past the end, a PGN suite gives

@@ -2,11 +2,13 @@
 
 #include "manager/tournament_record.h"
 #include "tournament/tournament_load_error.h"
+#include "tournament/tournament_opening.h"
 #include "tournament/tournament_results_file.h"
 
 void read_tournament_to_play(Tournament& tournament, const std::string& name)
 {
     load_tournament_from_its_file(tournament, name);
+    check_tournament_suite(tournament);
     TournamentRecord::score_game_appended(tournament);
 }
 

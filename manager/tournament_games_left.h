@@ -12,11 +12,13 @@
 // and word the answer alike.
 
 // Reads the tournament saved as name as a run plays it: from its own file,
-// which its event names (load_tournament_from_its_file), with the game that a
-// stopped run left unscored in the PGN file scored in memory
-// (TournamentRecord::score_game_appended). No file is written: a manager
-// that plays the run saves the tournament before its first game. Throws
-// what load_tournament_from_its_file throws.
+// which its event names (load_tournament_from_its_file), with an opening
+// suite that can give its games their openings (check_tournament_suite), and
+// with the game that a stopped run left unscored in the PGN file scored in
+// memory (TournamentRecord::score_game_appended). No file is written: a
+// manager that plays the run saves the tournament before its first game.
+// Throws what load_tournament_from_its_file and check_tournament_suite
+// throw.
 void read_tournament_to_play(Tournament& tournament, const std::string& name);
 
 // Why the loaded tournament has no game left to play, in words for the

@@ -1,6 +1,7 @@
 #include "tournament/tournament.h"
 
 #include "game/gui_book.h"
+#include "tournament/plain_file.h"
 
 #include <stdexcept>
 
@@ -46,7 +47,10 @@ std::string Tournament::event_name_rules()
 
 std::uint32_t Tournament::count_openings(const std::string& path)
 {
-    if (path.empty()) {
+    // A suite that cannot be opened has no opening to count; it is told in
+    // words when the tournament is to be played (check_tournament_suite),
+    // and a named pipe in its place is never waited on.
+    if (path.empty() || !PlainFile(path, PlainFile::Use::read).is_open()) {
         return 0;
     }
     GuiBook book;

@@ -1,5 +1,7 @@
 #include "tournament/tournament_opening.h"
 
+#include "tournament/plain_file.h"
+#include "tournament/tournament_load_error.h"
 #include "tournament/tournament_results_file.h"
 
 #include <algorithm>
@@ -32,6 +34,26 @@ void set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const To
     } else {
         suite.setup(position, cycled(n % 2 == 1 ? (n + 1) / 2 : n / 2));
     }
+}
+
+void check_tournament_suite(const Tournament& tournament)
+{
+    const std::string path = tournament.get_openingbook();
+    if (path.empty()) {
+        return;
+    }
+    std::string fault;
+    if (!GuiBook::is_suite_name(path)) {
+        fault = "is neither a \".pgn\" nor an \".epd\" file";
+    } else if (const PlainFile file(path, PlainFile::Use::read); !file.is_open()) {
+        fault = "cannot be opened (" + file.fault() + ")";
+    } else if (tournament.get_nbr_openings() == 0) {
+        fault = "holds no opening";
+    } else {
+        return;
+    }
+    throw TournamentLoadError("its opening suite \"" + path + "\" " + fault +
+                              ", and its games are played from the suite's openings only");
 }
 
 void load_tournament_suite(const Tournament& tournament, std::optional<GuiBook>& suite)

@@ -17,6 +17,14 @@
 void set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
                                const Tournament& tournament);
 
+// Throws a TournamentLoadError saying in words why the tournament's opening
+// suite cannot give its games their openings, when it names one that cannot:
+// a name that ends neither in ".pgn" nor in ".epd", a path that PlainFile
+// cannot open for reading (missing, moved, not a plain file, not readable),
+// a suite without an opening. Its games are then not played at all, rather
+// than from other openings than the suite's.
+void check_tournament_suite(const Tournament& tournament);
+
 // Puts a fresh suite into suite: the tournament's opening suite, or an empty
 // one when it names none (never one loaded before). Passes on the error of
 // GuiBook::load.

@@ -271,6 +271,9 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
     // a named pipe in a tournament file's place.
     console.write_file("tournaments/Whole copy.trn", console.read_file("tournaments/Whole.trn"));
     ASSERT_EQ(::mkfifo((console.dir() + "/tournaments/Piped.trn").c_str(), 0600), 0);
+    // A whole file whose opening suite is gone: it loads, and is not played.
+    write_tournament(console, {.event = "Gone Suite", .level = "fixed_depth 1", .suite = "gone.epd",
+                               .participants = {"W", "W"}, .games = {{"1", 1, 1, 2}}});
     const auto folder = [&console] {
         std::map<std::string, std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(console.dir() + "/tournaments")) {
@@ -284,6 +287,7 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
     const struct {
         std::string name;
         std::string reason;
+        bool loads = false;
     } cases[] = {
         {"Broken", "line 14 is damaged: game 2 names participant 9 where the file lists 2 participants"},
         {"Cut", "its last line, a game, " + cut_short},
@@ -302,17 +306,20 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
                        "\"event Whole copy\". \"Whole.trn\" is there already, with 0 of 1 games played; renamed to it, "
                        "this file would replace those results"},
         {"Piped", "it is a named pipe (FIFO), not a file: a tournament is read from a plain file only"},
+        {"Gone Suite", "its opening suite \"gone.epd\" cannot be opened (no such file or directory), and its games "
+                       "are played from the suite's openings only",
+         true},
     };
-    for (const auto& [name, reason] : cases) {
+    for (const auto& [name, reason, loads] : cases) {
         console.send("0 load_tournament " + name);
         console.send("0 start_tournament");
         const std::string shown = name.substr(0, name.find('\r'));
-        EXPECT_EQ(console.lines_until("tournament_finished"),
-                  (Lines{"telluser Tournament_doesn't_exist",
-                         "telluser Tournament_not_started The tournament \"" + shown + "\" cannot be read: " + reason +
-                             ".",
-                         "tournament_finished"}))
-            << name;
+        Lines told = {"telluser Tournament_not_started The tournament \"" + shown + "\" cannot be read: " + reason + ".",
+                      "tournament_finished"};
+        if (!loads) {
+            told.insert(told.begin(), "telluser Tournament_doesn't_exist");
+        }
+        EXPECT_EQ(console.lines_until("tournament_finished"), told) << name;
     }
     EXPECT_EQ(folder(), before);
     EXPECT_TRUE(console.children().empty());

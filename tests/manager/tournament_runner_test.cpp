@@ -638,6 +638,29 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "tournament-runner: \"Piped Games.pgn\", where the games of \"Piped Games\" go, cannot take them: it is a "
          "named pipe (FIFO), not a file. Nothing was played.",
          nullptr, true},
+        // An opening suite moved away, or named with a changed letter: its
+        // games are not played from other openings.
+        {"Gone Suite",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Gone Suite", "");
+             write_tournament(dir.path(), {.event = "Gone Suite", .level = "fixed_depth 1",
+                                           .suite = dir.path() + "/gone.epd", .participants = {"W", "B"},
+                                           .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}});
+         },
+         "/gone.epd\" cannot be opened (no such file or directory), and its games are played from the suite's "
+         "openings only. Nothing was played.",
+         nullptr, true},
+        {"Changed Suite",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Changed Suite", "");
+             std::ofstream(dir.path() + "/suite.epd") << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
+             write_tournament(dir.path(), {.event = "Changed Suite", .level = "fixed_depth 1",
+                                           .suite = dir.path() + "/suite.edd", .participants = {"W", "B"},
+                                           .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}});
+         },
+         "/suite.edd\" is neither a \".pgn\" nor an \".epd\" file, and its games are played from the suite's "
+         "openings only. Nothing was played.",
+         nullptr, true},
         // Cut inside its time control, or right after the word "event".
         {"Cut Level", [&](const RunnerDir& dir) {
              fools_mate(dir, "Cut Level", "");
