@@ -59,8 +59,11 @@ void check_tournament_suite(const Tournament& tournament)
 void load_tournament_suite(const Tournament& tournament, std::optional<GuiBook>& suite)
 {
     suite.emplace();
-    if (!tournament.get_openingbook().empty()) {
-        suite->load(tournament.get_openingbook());
+    // One that cannot be opened is told when the tournament is to be played
+    // (check_tournament_suite); a named pipe in its place is never waited on.
+    const std::string path = tournament.get_openingbook();
+    if (!path.empty() && PlainFile(path, PlainFile::Use::read).is_open()) {
+        suite->load(path);
     }
 }
 

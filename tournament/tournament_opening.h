@@ -26,8 +26,8 @@ void set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const To
 void check_tournament_suite(const Tournament& tournament);
 
 // Puts a fresh suite into suite: the tournament's opening suite, or an empty
-// one when it names none (never one loaded before). Passes on the error of
-// GuiBook::load.
+// one when it names none or one that PlainFile cannot open (never one loaded
+// before). Passes on the error of GuiBook::load.
 void load_tournament_suite(const Tournament& tournament, std::optional<GuiBook>& suite);
 
 // Loads the tournament saved as name, when its event names its file
