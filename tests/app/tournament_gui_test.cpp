@@ -597,6 +597,13 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
              send("load_tournament Gone");
              ASSERT_TRUE(run_until([&] { return !gone.empty(); }));
          }, not_started, " The tournament \"Gone\" cannot be read: ./tournaments/Gone.trn doesn't exist.", true},
+        // Its opening suite moved away: no game is played from other openings.
+        {"suite gone", [this] {
+             save_held_tournament("Lost", false, 1, "lost.epd");
+             load_dialog("Lost", 2);
+         }, not_started,
+         "The tournament \"Lost\" cannot be read: its opening suite \"lost.epd\" cannot be opened (no such file or "
+         "directory), and its games are played from the suite's openings only."},
         // Loaded, then cut short inside its last game line by a crash.
         {"cut after loading", [this] {
              save_held_tournament("Torn", false);
