@@ -26,7 +26,11 @@ std::string claim_tournament_to_play(Tournament& tournament, const std::string& 
         // now, as no other program changes it while the lock is held.
         read_tournament_to_play(tournament, name);
         // The games go to the event's PGN file: what cannot take them is
-        // told before a game is played, not after the first one.
+        // told before a game is played, not after the first one. With no
+        // game left, nothing goes there.
+        if (tournament.is_finished()) {
+            return "";
+        }
         if (const std::string unfit = TournamentRecord::unfit_pgn_file(tournament); !unfit.empty()) {
             return quoted(tournament.pgn_file()) + ", where the games of " + quoted(tournament.get_event()) +
                    " go, cannot take them: " + unfit + ". Nothing was played.";

@@ -14,9 +14,9 @@
 // (read_tournament_to_play) and claims it with lock. Returns "" when the
 // lock holds it, the tournament then as the file holds it now; otherwise why
 // it is not played, in words for the user (another program plays it; it
-// cannot be locked; or, once held, its PGN file cannot take its games:
-// TournamentRecord::unfit_pgn_file). Throws what read_tournament_to_play
-// throws, the lock then perhaps held.
+// cannot be locked; or, once held, its PGN file cannot take the games left
+// to play: TournamentRecord::unfit_pgn_file). Throws what
+// read_tournament_to_play throws, the lock then perhaps held.
 std::string claim_tournament_to_play(Tournament& tournament, const std::string& name, TournamentLock& lock);
 
 // Why a tournament that another program plays is not played here, in words

@@ -711,6 +711,11 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         {"Finished", [&](const RunnerDir& dir) {
              fools_mate(dir, "Finished", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
          }, "", nullptr, true, 0},
+        // Its PGN file moved away once every game was played: nothing is to
+        // go there.
+        {"Archived", [&](const RunnerDir& dir) {
+             fools_mate(dir, "Archived", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}}, 500);
+         }, "", nullptr, true, 0},
     };
     for (const auto& test : cases) {
         RunnerDir dir;
