@@ -4,48 +4,34 @@
 #include "engines/xboard_engine.h"
 
 #include <algorithm>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "engines/legal_move.h"
+#include "engines/line_words.h"
 #include "engines/xboard_output.h"
 #include "game/san_move.h"
 
 namespace {
 
-std::vector<std::string> words_of(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-std::string word_at(const std::vector<std::string>& words, std::size_t index)
-{
-    return index < words.size() ? words[index] : std::string();
-}
-
 // A line of a UCI handshake by which an engine that seemed to speak no
 // protocol shows itself as a UCI engine.
 bool opens_uci_handshake(const std::vector<std::string>& words)
 {
-    return word_at(words, 0) == "uciok" || (word_at(words, 0) == "id" && word_at(words, 1) == "name");
+    return line_word_at(words, 0) == "uciok" || (line_word_at(words, 0) == "id" && line_word_at(words, 1) == "name");
 }
 
 }
 
 std::optional<std::string> XboardEngine::handle_line(const std::string& line)
 {
-    const std::vector<std::string> words = words_of(line);
+    const std::vector<std::string> words = line_words(line);
     const auto now = SearchWatch::Clock::now();
     if (hand_over_to_uci(line, words))
         return std::nullopt;
     {
         std::lock_guard lock(m_sync_mtx);
-        m_watch.heard(now, word_at(words, 0) == "pong" ? SearchWatch::Heard::answer : SearchWatch::Heard::sign_of_life);
+        m_watch.heard(now, line_word_at(words, 0) == "pong" ? SearchWatch::Heard::answer : SearchWatch::Heard::sign_of_life);
     }
     switch (classify_xboard_line(line)) {
     case XboardLineKind::move:
@@ -258,7 +244,7 @@ std::string XboardEngine::on_feature(const std::string& line)
 std::optional<std::string> XboardEngine::on_pong(const std::vector<std::string>& words, const std::string& line)
 {
     std::lock_guard lock(m_sync_mtx);
-    if (m_late_moves_ping == 0 || word_at(words, 1) != std::to_string(m_late_moves_ping))
+    if (m_late_moves_ping == 0 || line_word_at(words, 1) != std::to_string(m_late_moves_ping))
         return line;
     m_late_moves_ping = 0;
     m_late_moves = 0;

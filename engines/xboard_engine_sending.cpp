@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include "engines/legal_move.h"
+#include "engines/line_words.h"
 #include "engines/xboard_edit_mode.h"
 #include "game/san_move.h"
 
@@ -16,25 +16,11 @@ namespace {
 
 const std::string standard_start_fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-std::vector<std::string> words_of(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
-std::string word_at(const std::vector<std::string>& words, std::size_t index)
-{
-    return index < words.size() ? words[index] : std::string();
-}
-
 }
 
 std::vector<std::string> XboardEngine::level_commands(const Level& level) const
 {
-    const std::vector<std::string> words = words_of(level.to_string());
+    const std::vector<std::string> words = line_words(level.to_string());
     switch (level.get_type()) {
     case fixed_depth:
         return {"sd " + std::to_string(level.get_depth())};
@@ -47,9 +33,9 @@ std::vector<std::string> XboardEngine::level_commands(const Level& level) const
     case fixed_movetime:
         return {"st " + std::to_string(std::max<std::uint32_t>(1, (level.get_movetime() + 500) / 1000))};
     case sudden_death:
-        return {"level 0 " + word_at(words, 2) + " " + word_at(words, 3)};
+        return {"level 0 " + line_word_at(words, 2) + " " + line_word_at(words, 3)};
     case sessions:
-        return {"level " + word_at(words, 1) + " " + word_at(words, 2) + " " + word_at(words, 3)};
+        return {"level " + line_word_at(words, 1) + " " + line_word_at(words, 2) + " " + line_word_at(words, 3)};
     }
     return {};
 }
