@@ -3,8 +3,10 @@
 // until the window goes.
 #include "app/board_size_argument.h"
 #include "app/interface.h"
+#include "process/job_control.h"
 #include "process/quit_signals.h"
-#include "process/signal_policy.h"
+#include "process/signal_actions.h"
+#include "process/standard_descriptors.h"
 
 #include <gtkmm/main.h>
 
@@ -16,7 +18,9 @@ int main(int argc, char* argv[])
 {
     // Before the toolkit, whose display connection must not take a closed
     // standard descriptor.
-    prepare_program_start();
+    SignalActions::note_start();
+    hold_standard_descriptors();
+    JobControl::follow_stops();
     const std::string program = argv[0];
     Gtk::Main kit(argc, argv, true);
     // What the toolkit leaves: its own options (--display, --class ...) are

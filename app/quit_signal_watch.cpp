@@ -10,15 +10,6 @@ QuitSignalWatch::QuitSignalWatch(std::function<void()> on_signal)
             return true;
         },
         m_signals.descriptor(), Glib::IO_IN);
-    if (m_signals.first() != 0)
-        m_noted_before = Glib::signal_idle().connect([this] {
-            m_on_signal();
-            return false;
-        });
 }
 
-QuitSignalWatch::~QuitSignalWatch()
-{
-    m_noted_before.disconnect();
-    m_watch.disconnect();
-}
+QuitSignalWatch::~QuitSignalWatch() { m_watch.disconnect(); }

@@ -9,9 +9,10 @@
 // While it lives, the quit signals (SIGTERM, SIGINT, SIGHUP, SIGQUIT: a
 // log-out, Ctrl+C, a closed terminal, Ctrl+\) do not end the program at once:
 // the handler notes them safely and the main loop calls on_signal, which
-// quits as the user would; one noted by an older QuitSignals still alive
-// (the program's own, made before the window) is passed on at the first
-// idle moment. When it ends, the signals have the actions they had before it.
+// quits as the user would; one noted while the window was being made (by
+// the program's own QuitSignals, made before it) is passed on as soon as the
+// main loop runs. When the last QuitSignals ends, the signals have the actions
+// they had before the first.
 // A signal that was ignored when the program started (SIGHUP under nohup,
 // SIGINT in a script's background job) stays ignored. GUI thread only.
 class QuitSignalWatch {
@@ -26,5 +27,4 @@ private:
     QuitSignals m_signals;
     std::function<void()> m_on_signal;
     sigc::connection m_watch;
-    sigc::connection m_noted_before;
 };

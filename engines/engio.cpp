@@ -5,7 +5,7 @@
 #include "engines/process_table.h"
 #include "process/engine_groups.h"
 #include "process/program_clock.h"
-#include "process/signal_policy.h"
+#include "process/signal_actions.h"
 
 #include <cerrno>
 #include <csignal>
@@ -74,7 +74,7 @@ private:
 void start_engine_process(gpointer)
 {
     setpgid(0, 0);
-    give_engine_default_signals();
+    SignalActions::give_engine_defaults();
 }
 
 // Why a spawn failed, as the end of a sentence.

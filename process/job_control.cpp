@@ -2,6 +2,7 @@
 
 #include "process/engine_groups.h"
 #include "process/program_clock.h"
+#include "process/signal_actions.h"
 #include "process/signal_policy.h"
 
 #include <atomic>
@@ -11,13 +12,9 @@
 
 namespace {
 
-constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
-
 // Set while one handler takes a stop: a second stop signal meanwhile, in
 // another thread, only stops the program again.
 std::atomic<bool> g_taking_stop{false};
-
-void install(int signal);
 
 void stop_with_engines(int signal)
 {
@@ -30,16 +27,13 @@ void stop_with_engines(int signal)
     // The default action stops the program; the signal, blocked while its
     // handler runs, arrives the moment it is unblocked, and the program goes
     // on from there once it is continued.
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal, &default_action, nullptr);
+    SignalActions::reset(signal);
     raise(signal);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    install(signal);
+    SignalActions::take(signal, stop_with_engines);
     if (first) {
         EngineGroups::signal_all(SIGCONT);
         ProgramClock::stop_ends();
@@ -48,26 +42,17 @@ void stop_with_engines(int signal)
     errno = saved;
 }
 
-void install(int signal)
-{
-    struct sigaction action {};
-    action.sa_handler = stop_with_engines;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, nullptr);
 }
 
-}
-
-void JobControl::stop_engines_with_program()
+void JobControl::follow_stops()
 {
-    static const bool installed = [] {
-        for (const int signal : stop_signals) {
-            if (!ignored_at_start(signal)) {
-                install(signal);
+    static const bool followed = [] {
+        for (const ProgramSignal& entry : program_signals) {
+            if (entry.meaning == SignalMeaning::stop) {
+                SignalActions::take(entry.number, stop_with_engines);
             }
         }
         return true;
     }();
-    (void)installed;
+    (void)followed;
 }

@@ -1,23 +1,34 @@
 #include "process/quit_signals.h"
 
+#include "process/signal_actions.h"
 #include "process/signal_policy.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-// The write end of the newest pipe, for the handler; -1 while no QuitSignals
-// lives.
+// The pipe that the living QuitSignals share, and how many live.
+std::mutex g_holders_mutex;
+int g_holders = 0;
+int g_read_end = -1;
+// For the handler: -1 while none lives.
 std::atomic<int> g_write_end{-1};
 // Lock-free, so the handler may set it and any thread read it.
 std::atomic<int> g_first_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+
+bool quits(const ProgramSignal& entry, bool closed_output_quits)
+{
+    return entry.meaning == SignalMeaning::quit ||
+           (closed_output_quits && entry.meaning == SignalMeaning::closed_output);
+}
 
 void note_signal(int signal)
 {
@@ -35,55 +46,61 @@ void note_signal(int signal)
 
 QuitSignals::QuitSignals(bool closed_output_quits)
 {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        throw std::runtime_error(std::string("QuitSignals: no pipe: ") + std::strerror(errno));
-    }
-    m_read_end = ends[0];
-    m_write_end = ends[1];
-    m_outer_write_end = g_write_end.exchange(m_write_end);
-    if (m_outer_write_end < 0) {
+    std::lock_guard lock(g_holders_mutex);
+    if (g_holders == 0) {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            throw std::runtime_error(std::string("QuitSignals: no pipe: ") + std::strerror(errno));
+        }
+        g_read_end = ends[0];
+        g_write_end = ends[1];
         g_first_signal = 0;
     }
-    struct sigaction action {};
-    action.sa_handler = note_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : quit_signals) {
-        struct sigaction before {};
-        if (!ignored_at_start(signal) && sigaction(signal, &action, &before) == 0) {
-            m_caught.emplace_back(signal, before);
+    ++g_holders;
+    for (const ProgramSignal& entry : program_signals) {
+        if (quits(entry, closed_output_quits)) {
+            SignalActions::take(entry.number, note_signal);
         }
-    }
-    // An ignored SIGPIPE only made the write fail, as the handler does, and a
-    // closed output must still stop a tool.
-    struct sigaction before {};
-    if (closed_output_quits && sigaction(SIGPIPE, &action, &before) == 0) {
-        m_caught.emplace_back(SIGPIPE, before);
     }
 }
 
 QuitSignals::~QuitSignals()
 {
-    for (const auto& [signal, before] : m_caught) {
-        struct sigaction now {};
-        if (sigaction(signal, nullptr, &now) == 0 && now.sa_handler == note_signal) {
-            sigaction(signal, &before, nullptr);
+    std::lock_guard lock(g_holders_mutex);
+    if (--g_holders > 0) {
+        return;
+    }
+    // Every signal that one of them may have taken; give_back leaves the
+    // others as they are.
+    for (const ProgramSignal& entry : program_signals) {
+        if (quits(entry, true)) {
+            SignalActions::give_back(entry.number);
         }
     }
-    g_write_end = m_outer_write_end;
-    close(m_read_end);
-    close(m_write_end);
+    close(g_write_end.exchange(-1));
+    close(g_read_end);
+    g_read_end = -1;
 }
+
+int QuitSignals::descriptor() const { return g_read_end; }
 
 bool QuitSignals::take()
 {
     bool taken = false;
     char bytes[64];
-    while (read(m_read_end, bytes, sizeof bytes) > 0) {
+    while (read(g_read_end, bytes, sizeof bytes) > 0) {
         taken = true;
     }
     return taken;
 }
 
 int QuitSignals::first() const { return g_first_signal; }
+
+void ignore_quit_signals()
+{
+    for (const ProgramSignal& entry : program_signals) {
+        if (entry.meaning == SignalMeaning::quit) {
+            SignalActions::ignore(entry.number);
+        }
+    }
+}

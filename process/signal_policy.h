@@ -2,36 +2,52 @@
 
 #include <csignal>
 
-// The signal policy of the window and the tools, in one place.
+// The signal policy of the window and the tools: every signal that the
+// program gives an action of its own, and what it means to the program.
+// SignalActions sets the actions; QuitSignals and JobControl act on the
+// meanings.
 
-// The signals that ask the program to quit as the user would, its engines
-// ended: SIGTERM, SIGINT (Ctrl+C), SIGHUP (a closed terminal) and SIGQUIT
-// (Ctrl+\).
-inline constexpr int quit_signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+enum class SignalMeaning {
+    // Asks the program to quit as the user would, its engines ended.
+    quit,
+    // A write to a pipe whose reader has gone: a tool quits as at a quit
+    // signal, and the write itself fails.
+    closed_output,
+    // Job control stops the program (Ctrl+Z, a background job that touches
+    // the terminal): its engines are stopped with it.
+    stop,
+};
 
-// Whether the signal was ignored when the program started (SIGHUP under
-// nohup, SIGINT and SIGQUIT in a script's background job): such a signal
-// stays ignored. The dispositions are read at the first call, which the
-// program makes before it handles any signal.
-bool ignored_at_start(int signal);
+struct ProgramSignal {
+    int number;
+    SignalMeaning meaning;
+    // Ignored when the program started (SIGHUP under nohup, SIGINT in a
+    // script's background job), the signal stays ignored.
+    bool kept_ignored;
+};
 
-// From now on to the program's end a quit signal changes nothing: for a
-// program whose quit is done but for its last steps.
-void ignore_quit_signals();
+inline constexpr ProgramSignal program_signals[] = {
+    {SIGTERM, SignalMeaning::quit, true},
+    {SIGINT, SignalMeaning::quit, true},
+    {SIGHUP, SignalMeaning::quit, true},
+    {SIGQUIT, SignalMeaning::quit, true},
+    {SIGPIPE, SignalMeaning::closed_output, false},
+    {SIGTSTP, SignalMeaning::stop, true},
+    {SIGTTIN, SignalMeaning::stop, true},
+    {SIGTTOU, SignalMeaning::stop, true},
+};
+
+// Whether the table gives the signal that meaning.
+constexpr bool signal_means(int signal, SignalMeaning meaning)
+{
+    for (const ProgramSignal& entry : program_signals) {
+        if (entry.number == signal && entry.meaning == meaning) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The exit status of a program that a signal stopped, as the shell reports a
 // program that the signal ended: 128 and the signal's number.
 constexpr int exit_status_after(int signal) { return 128 + signal; }
-
-// What every program does first: reads which signals were ignored, opens
-// /dev/null in place of each of the standard descriptors 0-2 that was closed
-// (so that no descriptor the program opens later is taken for one of them,
-// and what it writes there goes nowhere) and stops the engines with the
-// program (JobControl).
-void prepare_program_start();
-
-// In an engine's process between fork and exec: every signal gets its
-// default disposition and none is blocked, whatever the program set for
-// itself (SIGPIPE ignored by a library, a signal ignored at its start);
-// async-signal-safe.
-void give_engine_default_signals() noexcept;

@@ -25,7 +25,10 @@
 // probe ran. A quit signal also ends the wait for the output, half a second
 // after it. A standard output that cannot be written (a full disk), also for
 // the usage, is named on standard error, and the probe exits with 74.
+#include "process/job_control.h"
+#include "process/signal_actions.h"
 #include "process/signal_policy.h"
+#include "process/standard_descriptors.h"
 #include "process/standard_output.h"
 #include "tools/engine-probe/probe_session.h"
 
@@ -108,7 +111,9 @@ int status_once_written(StandardOutput& output, int status)
 
 int main(int argc, char** argv)
 {
-    prepare_program_start();
+    SignalActions::note_start();
+    hold_standard_descriptors();
+    JobControl::follow_stops();
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         StandardOutput output;
         std::cout << usage;

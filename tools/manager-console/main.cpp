@@ -22,8 +22,11 @@
 // with 73 before it reads anything.
 #include "files/home_dir.h"
 #include "manager/gui_manager.h"
+#include "process/job_control.h"
 #include "process/quit_signals.h"
+#include "process/signal_actions.h"
 #include "process/signal_policy.h"
+#include "process/standard_descriptors.h"
 #include "process/standard_output.h"
 #include "tools/manager-console/console_inbox.h"
 
@@ -98,7 +101,9 @@ void feed(GuiManager& manager, const ConsoleInbox& inbox, QuitSignals& signals, 
 
 int main(int argc, char** argv)
 {
-    prepare_program_start();
+    SignalActions::note_start();
+    hold_standard_descriptors();
+    JobControl::follow_stops();
     StandardOutput output;
     QuitSignals signals(true);
     ConsoleInbox inbox(std::cout);

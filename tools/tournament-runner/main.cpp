@@ -47,8 +47,11 @@
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
 #include "manager/tournament_manager.h"
+#include "process/job_control.h"
 #include "process/quit_signals.h"
+#include "process/signal_actions.h"
 #include "process/signal_policy.h"
+#include "process/standard_descriptors.h"
 #include "process/standard_output.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_argument.h"
@@ -176,7 +179,9 @@ void play(const std::string& name, QuitSignals& signals)
 
 int main(int argc, char** argv)
 {
-    prepare_program_start();
+    SignalActions::note_start();
+    hold_standard_descriptors();
+    JobControl::follow_stops();
     const std::string given = argc == 2 ? argv[1] : "";
     if (given.empty()) {
         std::cerr << usage() << std::endl;
