@@ -4,6 +4,7 @@
 #include "process/program_clock.h"
 #include "process/signal_actions.h"
 #include "process/signal_policy.h"
+#include "process/unseen_stops.h"
 
 #include <atomic>
 #include <cerrno>
@@ -52,6 +53,7 @@ void JobControl::follow_stops()
                 SignalActions::take(entry.number, stop_with_engines);
             }
         }
+        UnseenStops::watch();
         return true;
     }();
     (void)followed;

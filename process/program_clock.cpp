@@ -1,19 +1,27 @@
 #include "process/program_clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
 
 namespace {
 
-// A sequence count: odd while a stop's beginning or end is being written,
-// so that a reader never pairs the stopped total of one with the other's.
+// A sequence count: odd while a writer (a stop's handler, the watch for
+// stops it could not see) changes the values below, so that a reader never
+// pairs the values of one change with another's. Writers take turns by
+// making it odd.
 std::atomic<std::uint64_t> g_generation{0};
 // The time spent stopped so far, and when the stop being taken began (0
 // while none is).
 std::atomic<std::int64_t> g_stopped_ns{0};
 std::atomic<std::int64_t> g_stop_began_ns{0};
+// The latest moment the program was known to run; 0 while unwatched.
+std::atomic<std::int64_t> g_ran_ns{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
+
+constexpr std::int64_t allowance_ns =
+    std::chrono::duration_cast<std::chrono::nanoseconds>(ProgramClock::unseen_stop_allowance).count();
 
 // The steady clock of the system (the one std::chrono::steady_clock reads);
 // clock_gettime may be called in a signal handler.
@@ -22,6 +30,24 @@ std::int64_t steady_ns() noexcept
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void begin_change() noexcept
+{
+    std::uint64_t generation = g_generation.load(std::memory_order_acquire);
+    while (generation % 2 != 0 ||
+           !g_generation.compare_exchange_weak(generation, generation + 1, std::memory_order_acq_rel)) {
+        generation = g_generation.load(std::memory_order_acquire);
+    }
+}
+
+void end_change() noexcept { g_generation.fetch_add(1, std::memory_order_acq_rel); }
+
+void raise_to(std::atomic<std::int64_t>& value, std::int64_t at) noexcept
+{
+    std::int64_t now = value.load(std::memory_order_acquire);
+    while (now < at && !value.compare_exchange_weak(now, at, std::memory_order_acq_rel)) {
+    }
 }
 
 }
@@ -35,7 +61,13 @@ ProgramClock::time_point ProgramClock::now() noexcept
         }
         const std::int64_t began = g_stop_began_ns.load(std::memory_order_acquire);
         const std::int64_t stopped = g_stopped_ns.load(std::memory_order_acquire);
-        const std::int64_t at = began != 0 ? began : steady_ns();
+        const std::int64_t ran = g_ran_ns.load(std::memory_order_acquire);
+        std::int64_t at = began != 0 ? began : steady_ns();
+        // After a stop it could not see, the program runs on before the
+        // watch learns of it: no clock may read the stop meanwhile.
+        if (began == 0 && ran != 0) {
+            at = std::min(at, ran + allowance_ns);
+        }
         if (g_generation.load(std::memory_order_acquire) == generation) {
             return time_point(duration(at - stopped));
         }
@@ -44,19 +76,43 @@ ProgramClock::time_point ProgramClock::now() noexcept
 
 void ProgramClock::stop_begins() noexcept
 {
-    g_generation.fetch_add(1, std::memory_order_acq_rel);
+    begin_change();
     const std::int64_t now = steady_ns();
     g_stop_began_ns.store(now != 0 ? now : 1, std::memory_order_release);
-    g_generation.fetch_add(1, std::memory_order_acq_rel);
+    end_change();
 }
 
 void ProgramClock::stop_ends() noexcept
 {
-    g_generation.fetch_add(1, std::memory_order_acq_rel);
+    begin_change();
     const std::int64_t began = g_stop_began_ns.load(std::memory_order_acquire);
     if (began != 0) {
-        g_stopped_ns.fetch_add(steady_ns() - began, std::memory_order_acq_rel);
+        const std::int64_t now = steady_ns();
+        g_stopped_ns.fetch_add(now - began, std::memory_order_acq_rel);
         g_stop_began_ns.store(0, std::memory_order_release);
+        if (g_ran_ns.load(std::memory_order_acquire) != 0) {
+            raise_to(g_ran_ns, now);
+        }
     }
-    g_generation.fetch_add(1, std::memory_order_acq_rel);
+    end_change();
+}
+
+void ProgramClock::ran_at(std::chrono::steady_clock::time_point moment) noexcept
+{
+    const std::int64_t at = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+    raise_to(g_ran_ns, std::max<std::int64_t>(at, 1));
+}
+
+void ProgramClock::continued() noexcept
+{
+    begin_change();
+    const std::int64_t ran = g_ran_ns.load(std::memory_order_acquire);
+    if (g_stop_began_ns.load(std::memory_order_acquire) == 0 && ran != 0) {
+        const std::int64_t now = steady_ns();
+        if (now > ran + allowance_ns) {
+            g_stopped_ns.fetch_add(now - ran - allowance_ns, std::memory_order_acq_rel);
+        }
+        raise_to(g_ran_ns, now);
+    }
+    end_change();
 }

@@ -4,8 +4,8 @@
 
 // The signal policy of the window and the tools: every signal that the
 // program gives an action of its own, and what it means to the program.
-// SignalActions sets the actions; QuitSignals and JobControl act on the
-// meanings.
+// SignalActions sets the actions; QuitSignals, JobControl and UnseenStops
+// act on the meanings.
 
 enum class SignalMeaning {
     // Asks the program to quit as the user would, its engines ended.
@@ -16,6 +16,9 @@ enum class SignalMeaning {
     // Job control stops the program (Ctrl+Z, a background job that touches
     // the terminal): its engines are stopped with it.
     stop,
+    // The program goes on after a stop: one it took, or one that it could not
+    // see coming (SIGSTOP, which no program can catch).
+    continued,
 };
 
 struct ProgramSignal {
@@ -31,10 +34,14 @@ inline constexpr ProgramSignal program_signals[] = {
     {SIGINT, SignalMeaning::quit, true},
     {SIGHUP, SignalMeaning::quit, true},
     {SIGQUIT, SignalMeaning::quit, true},
+    // Ignored at the start, it only made the write fail: a closed output
+    // must still stop a tool.
     {SIGPIPE, SignalMeaning::closed_output, false},
     {SIGTSTP, SignalMeaning::stop, true},
     {SIGTTIN, SignalMeaning::stop, true},
     {SIGTTOU, SignalMeaning::stop, true},
+    // Ignored or not, it continues the program.
+    {SIGCONT, SignalMeaning::continued, false},
 };
 
 // Whether the table gives the signal that meaning.

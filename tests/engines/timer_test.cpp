@@ -1,13 +1,21 @@
 #include "engines/timer.h"
+#include "process/job_control.h"
 #include "process/program_clock.h"
+#include "process/signal_actions.h"
+#include "tests/engines/engine_receiver.h"
+#include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <string>
-#include <thread>
+#include <csignal>
 #include <ostream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +111,69 @@ TEST(Timer, AStopOfTheProgramIsLeftOut)
     const auto whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     EXPECT_GE(after_stop, at_stop);
     EXPECT_LE(after_stop, whole - 0.1);
+}
+
+// A program that follows stops (JobControl), stopped by Ctrl+Z (SIGTSTP,
+// which it takes) or from outside (SIGSTOP, which it cannot see) and then
+// continued: its stopwatch leaves the stop out, all but the allowance for a
+// stop unseen, and once only.
+TEST(Timer, AStopOfAProgramThatFollowsStopsIsLeftOutOnceItIsContinued)
+{
+    for (const int signal : {SIGTSTP, SIGSTOP}) {
+        int to_program[2];
+        int from_program[2];
+        ASSERT_EQ(::pipe(to_program), 0);
+        ASSERT_EQ(::pipe(from_program), 0);
+        const auto began = std::chrono::steady_clock::now();
+        const pid_t program = ::fork();
+        if (program == 0) {
+            SignalActions::note_start();
+            JobControl::follow_stops();
+            Timer timer;
+            timer.start();
+            char go = 0;
+            if (::write(from_program[1], &go, 1) != 1 || ::read(to_program[0], &go, 1) != 1)
+                ::_exit(1);
+            const double elapsed = timer.elapsed().value();
+            ::_exit(::write(from_program[1], &elapsed, sizeof elapsed) == sizeof elapsed ? 0 : 1);
+        }
+        // The program ends with the row, however the row ends.
+        const struct Ended {
+            pid_t pid;
+            ~Ended()
+            {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        } ended{program};
+        ::close(to_program[0]);
+        ::close(from_program[1]);
+        const auto answer = [&](void* into, std::size_t size) {
+            pollfd ready{from_program[0], POLLIN, 0};
+            const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(scaled(10s).duration());
+            return ::poll(&ready, 1, static_cast<int>(bound.count())) == 1 &&
+                   ::read(from_program[0], into, size) == static_cast<ssize_t>(size);
+        };
+        char go = 0;
+        ASSERT_TRUE(answer(&go, 1)) << "signal " << signal;
+        std::this_thread::sleep_for(200ms);
+        ::kill(program, signal);
+        EXPECT_TRUE(torvane_test::eventually([program] { return torvane_test::process_stopped(program); }, 5s));
+        const auto stopped_at = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(1s);
+        const std::chrono::duration<double> stopped_for = std::chrono::steady_clock::now() - stopped_at;
+        ::kill(program, SIGCONT);
+        std::this_thread::sleep_for(200ms);
+        double elapsed = -1;
+        ASSERT_EQ(::write(to_program[1], &go, 1), 1);
+        ASSERT_TRUE(answer(&elapsed, sizeof elapsed)) << "signal " << signal;
+        const std::chrono::duration<double> whole = std::chrono::steady_clock::now() - began;
+        ::close(to_program[1]);
+        ::close(from_program[0]);
+        const std::chrono::duration<double> allowance = ProgramClock::unseen_stop_allowance;
+        EXPECT_LE(elapsed, (whole - stopped_for + allowance).count()) << "signal " << signal;
+        EXPECT_GT(elapsed, 0.0) << "signal " << signal;
+    }
 }
 
 struct StampCase {

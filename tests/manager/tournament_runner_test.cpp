@@ -1025,45 +1025,56 @@ TEST(TournamentRunner, ClosedOutputsAtTheStartChangeNothing)
     EXPECT_EQ(trn_games(dir.read("tournaments/Shut.trn")), (Lines{"1\tW\tB\t0-1", "2\tW\tB\t0-1"}));
 }
 
-// Ctrl+Z (SIGTSTP to the runner's process group, as a terminal sends it)
-// while White thinks on its first move, and fg (SIGCONT) after longer than
-// White's whole time: White's engine is stopped with the runner meanwhile,
-// and the stop counts on no clock, so that White is not lost on time and
+// Ctrl+Z (SIGTSTP to the runner's process group, as a terminal sends it),
+// or a stop from outside that the runner cannot see (SIGSTOP to it alone, as
+// a system monitor sends it: its engines run on), while White thinks on its
+// first move, and the continue (fg, SIGCONT) after longer than White's whole
+// time: the stop counts on no clock, so that White is not lost on time and
 // the game ends as it would without the stop, in Black's mate.
 TEST(TournamentRunner, CtrlZStopsTheEnginesWithTheRunnerAndCountsOnNoClock)
 {
-    RunnerDir dir;
-    const std::string searching = dir.path() + "/white-input";
-    write_engines_cfg(dir.path(), {{"W",
-                                    scripted_fake_engine(dir.path(), "w", "f2f3 g2g4", "fake_engine",
-                                                         {{"TORVANE_FAKE_MODE", "steady"},
-                                                          {"TORVANE_FAKE_DELAY_MS", "1000"},
-                                                          {"TORVANE_FAKE_RECORD", searching}}),
-                                    "uci"},
-                                   {"B", scripted_fake_engine(dir.path(), "b", "e7e5 d8h4"), "uci"}});
-    write_tournament(dir.path(), {.event = "Paused", .level = "sudden_death 0 0:05 0", .participants = {"W", "B"},
-                                  .games = {{"1", 0, 1, 2}}});
-    const int runner = dir.start("Paused");
-    ASSERT_TRUE(eventually([&] { return dir.read("white-input").find("\ngo ") != std::string::npos; },
-                           std::chrono::seconds(30)));
-    const std::vector<pid_t> engines = child_processes(runner);
-    ASSERT_EQ(engines.size(), 2u);
-    ::kill(-runner, SIGTSTP);
-    EXPECT_TRUE(eventually(
-        [&] {
-            return process_stopped(runner) && std::all_of(engines.begin(), engines.end(), process_stopped);
-        },
-        std::chrono::seconds(5)));
-    // White's five seconds and the grace of half a second, on any machine.
-    std::this_thread::sleep_for(6s);
-    ::kill(-runner, SIGCONT);
-    signal_until_ended(runner, 0, false, std::chrono::seconds(30));
-    const RunnerDir::Run run = dir.finish(runner);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.lines, (Lines{"1\tW\tB\t0-1"}));
-    const std::string pgn = dir.read("Paused.pgn");
-    EXPECT_EQ(pgn.find("{time}"), std::string::npos) << pgn;
-    EXPECT_EQ(moves_with_comments(pgn).size(), 4u) << pgn;
+    const struct {
+        int signal;
+        bool to_group;
+    } cases[] = {{SIGTSTP, true}, {SIGSTOP, false}};
+    for (const auto& test : cases) {
+        const std::string row = "signal " + std::to_string(test.signal);
+        RunnerDir dir;
+        const std::string searching = dir.path() + "/white-input";
+        write_engines_cfg(dir.path(), {{"W",
+                                        scripted_fake_engine(dir.path(), "w", "f2f3 g2g4", "fake_engine",
+                                                             {{"TORVANE_FAKE_MODE", "steady"},
+                                                              {"TORVANE_FAKE_DELAY_MS", "1000"},
+                                                              {"TORVANE_FAKE_RECORD", searching}}),
+                                        "uci"},
+                                       {"B", scripted_fake_engine(dir.path(), "b", "e7e5 d8h4"), "uci"}});
+        write_tournament(dir.path(), {.event = "Paused", .level = "sudden_death 0 0:05 0", .participants = {"W", "B"},
+                                      .games = {{"1", 0, 1, 2}}});
+        const int runner = dir.start("Paused");
+        ASSERT_TRUE(eventually([&] { return dir.read("white-input").find("\ngo ") != std::string::npos; },
+                               std::chrono::seconds(30)))
+            << row;
+        const std::vector<pid_t> engines = child_processes(runner);
+        ASSERT_EQ(engines.size(), 2u) << row;
+        ::kill(test.to_group ? -runner : runner, test.signal);
+        EXPECT_TRUE(eventually(
+            [&] {
+                return process_stopped(runner) &&
+                       (!test.to_group || std::all_of(engines.begin(), engines.end(), process_stopped));
+            },
+            std::chrono::seconds(5)))
+            << row;
+        // White's five seconds and the grace of half a second, on any machine.
+        std::this_thread::sleep_for(6s);
+        ::kill(test.to_group ? -runner : runner, SIGCONT);
+        signal_until_ended(runner, 0, false, std::chrono::seconds(30));
+        const RunnerDir::Run run = dir.finish(runner);
+        EXPECT_EQ(run.status, 0) << row << run.errors;
+        EXPECT_EQ(run.lines, (Lines{"1\tW\tB\t0-1"})) << row;
+        const std::string pgn = dir.read("Paused.pgn");
+        EXPECT_EQ(pgn.find("{time}"), std::string::npos) << row << pgn;
+        EXPECT_EQ(moves_with_comments(pgn).size(), 4u) << row << pgn;
+    }
 }
 
 // Ctrl+C (SIGINT to the runner's process group), SIGTERM, SIGHUP and

@@ -22,7 +22,8 @@
 // ignored. So does a closed standard output (the reader of a pipe gone, which
 // SIGPIPE tells), with 141, unless a quit signal came first. Ctrl+Z stops the
 // engine with the probe, and the wait for its move counts only the time the
-// probe ran. A quit signal also ends the wait for the output, half a second
+// probe ran, as after a stop from outside (SIGSTOP) once the probe is
+// continued. A quit signal also ends the wait for the output, half a second
 // after it. A standard output that cannot be written (a full disk), also for
 // the usage, is named on standard error, and the probe exits with 74.
 #include "process/job_control.h"

@@ -16,10 +16,11 @@
 // a quit signal came first. So does a standard output that cannot be written
 // (a full disk): the console names the error on standard error and exits
 // with 74, unless a signal came first. Ctrl+Z stops the engines with the
-// console, and their clocks count only the time it ran. A per-user folder
-// or tournaments folder that cannot be made (started in a folder it cannot
-// write, outside /home) is told on standard error, and the console exits
-// with 73 before it reads anything.
+// console, and their clocks count only the time it ran; so does a stop
+// from outside (SIGSTOP) for the console, once it is continued. A per-user
+// folder or tournaments folder that cannot be made (started in a folder it
+// cannot write, outside /home) is told on standard error, and the console
+// exits with 73 before it reads anything.
 #include "files/home_dir.h"
 #include "manager/gui_manager.h"
 #include "process/job_control.h"

@@ -34,7 +34,9 @@
 // standard output or standard error (the reader of a pipe gone, which
 // SIGPIPE tells) stops the run in the same way; when the list cannot be
 // printed, standard error says so, and why, if it can. Ctrl+Z stops the
-// engines with the runner, and their clocks count only the time it ran.
+// engines with the runner, and their clocks count only the time it ran; a
+// stop from outside (SIGSTOP) is left out of them too once the runner is
+// continued.
 //
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, or the run
