@@ -30,7 +30,7 @@ public:
     bool take();
     // The first of the signals that came since the first of the living
     // QuitSignals was made, 0 while none has; any thread. A program it
-    // stopped exits with exit_status_after(first()).
+    // stopped ends with end_after_signal(first()).
     int first() const;
 };
 

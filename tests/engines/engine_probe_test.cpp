@@ -201,12 +201,12 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
 // output slower than itself, or one that nobody reads (a pager on its first
 // page, the pipe full before the signal comes): the probe ends within the
 // quit bound, says so where it can be read, unloads the engine (no process of
-// it is left) and exits with 128 and the signal, Ctrl+\ (SIGQUIT) as
-// Ctrl+C. A signal ignored from the probe's start changes nothing before
-// that. Output nobody reads any more stops the probe as a quit signal does
-// (with SIGPIPE's number when no other came first: a flooding engine fills
-// it without a signal), never by killing it, which would leave such an
-// engine running.
+// it is left) and then ends by the signal (the shell's status 128 and the
+// signal), Ctrl+\ (SIGQUIT) as Ctrl+C. A signal ignored from the probe's
+// start changes nothing before that. Output nobody reads any more stops the
+// probe as a quit signal does (with SIGPIPE's number when no other came
+// first: a flooding engine fills it without a signal), never by killing it,
+// which would leave such an engine running.
 TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
 {
     const struct {
@@ -269,8 +269,11 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         if (unread_end >= 0) {
             ::close(unread_end);
         }
-        const int expected = 128 + (test.signal != 0 ? test.signal : SIGPIPE);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected) << row << " status " << status;
+        if (test.signal != 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == test.signal) << row << " status " << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPIPE) << row << " status " << status;
+        }
         // Without a signal, from the engine's start: its late second, the
         // handshake and the flood that fills the output come first. A probe
         // that waited out a starting engine's first answer would take that

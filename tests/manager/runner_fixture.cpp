@@ -90,7 +90,12 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
             ::close(1);
             ::close(2);
         }
-        ::execl(TOURNAMENT_RUNNER, TOURNAMENT_RUNNER, name.c_str(), static_cast<char*>(nullptr));
+        if (launch.in_a_shell_loop) {
+            ::execl("/bin/bash", "bash", "-c", "for name in \"$1\" Missing; do \"$0\" \"$name\"; done",
+                    TOURNAMENT_RUNNER, name.c_str(), static_cast<char*>(nullptr));
+        } else {
+            ::execl(TOURNAMENT_RUNNER, TOURNAMENT_RUNNER, name.c_str(), static_cast<char*>(nullptr));
+        }
         ::_exit(127);
     }
     m_started[pid] = out;
@@ -103,7 +108,8 @@ RunnerDir::Run RunnerDir::finish(int pid)
     ::waitpid(pid, &status, 0);
     const std::string out = m_started.at(pid);
     m_started.erase(pid);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines_of(read_whole(out)), read_whole(out + "-err")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines_of(read_whole(out)), read_whole(out + "-err"),
+            WIFSIGNALED(status) ? WTERMSIG(status) : 0};
 }
 
 std::string RunnerDir::read(const std::string& name) const

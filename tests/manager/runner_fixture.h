@@ -12,12 +12,15 @@ namespace torvane_test {
 // How a runner is started besides: with a signal ignored from its start
 // (SIGHUP under nohup, SIGINT in a script's background job), with its
 // standard output a pipe that nobody reads any more or a full disk
-// (/dev/full), and with its standard output and error closed (">&- 2>&-").
+// (/dev/full), with its standard output and error closed (">&- 2>&-"), and
+// by a shell script's loop that runs it and then "tournament-runner Missing"
+// (the process started is the shell's).
 struct RunnerLaunch {
     int ignored_signal = 0;
     bool output_closed = false;
     bool output_full = false;
     bool outputs_shut = false;
+    bool in_a_shell_loop = false;
 };
 
 // A scratch directory in which the tournament-runner program is run as a
@@ -35,6 +38,7 @@ public:
         int status;                      // exit status; -1 when it did not exit by itself
         std::vector<std::string> lines;  // standard output
         std::string errors;              // standard error
+        int signal = 0;                  // the signal that ended it (finish only)
     };
     // Runs "tournament-runner NAME" in the directory, stopped after the
     // timeout (a plain bound, scaled here; whole seconds).
@@ -42,7 +46,7 @@ public:
     // Starts "tournament-runner NAME" in the directory, in a process group
     // of its own (as a shell starts a job), and returns at once with its
     // process id; finish waits for it and gives what run gives (status -1
-    // when a signal ended it).
+    // and the signal when a signal ended it).
     int start(const std::string& name, RunnerLaunch launch = {});
     Run finish(int pid);
 

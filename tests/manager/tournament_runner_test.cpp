@@ -1083,7 +1083,8 @@ TEST(TournamentRunner, CtrlZStopsTheEnginesWithTheRunnerAndCountsOnNoClock)
 // Black's wrapper still sleeps before its engine starts: the run stops as its
 // end does, within the quit bound, with 128 and the signal as its exit
 // status, and no process of either engine is left. The game under way is not
-// recorded: the next run plays both games, each once. A signal ignored from
+// recorded: the next run plays both games, each once. The runner ends by the
+// signal itself (the shell's status 128 and the signal). A signal ignored from
 // the runner's start (SIGHUP under nohup, Ctrl+C meant for the script whose
 // background job it is) changes nothing before that.
 TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGameAgain)
@@ -1127,7 +1128,7 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
         }
         const auto took = signal_until_ended(runner, test.signal, test.to_group, std::chrono::seconds(5));
         const RunnerDir::Run stopped = dir.finish(runner);
-        EXPECT_EQ(stopped.status, 128 + test.signal) << row << stopped.errors;
+        EXPECT_EQ(stopped.signal, test.signal) << row << stopped.errors;
         // A run that waited out the starting engine's first answer would
         // take that wait: the bound stays below it however slow the build.
         EXPECT_LT(took, test.black_starting
@@ -1146,6 +1147,27 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
         EXPECT_EQ(resumed.lines, (Lines{"1\tW\tB\t0-1", "2\tW\tB\t0-1"})) << row;
         EXPECT_EQ(pgn_games(dir.path() + "/Stopped.pgn").size(), 2u) << row;
     }
+}
+
+// Ctrl+C (SIGINT to the process group of a script that runs the runner in a
+// loop, as a terminal sends it) stops the loop as it stops a loop over any
+// program that Ctrl+C ends: the runner ends its engines and then ends by
+// the signal, and the shell, seeing it so, ends too instead of running the
+// loop's next command.
+TEST(TournamentRunner, CtrlCInAShellLoopStopsTheLoop)
+{
+    RunnerDir dir;
+    fools_mate(dir, "Looped", "");
+    const std::string searching = dir.path() + "/black-input";
+    scripted_fake_engine(dir.path(), "b", "e7e5 d8h4", "fake_engine",
+                         {{"TORVANE_FAKE_MODE", "hang,hold"}, {"TORVANE_FAKE_RECORD", searching}});
+    const int shell = dir.start("Looped", {.in_a_shell_loop = true});
+    ASSERT_TRUE(eventually([&] { return dir.read("black-input").find("\ngo ") != std::string::npos; },
+                           std::chrono::seconds(30)));
+    signal_until_ended(shell, SIGINT, true, std::chrono::seconds(5));
+    const RunnerDir::Run run = dir.finish(shell);
+    EXPECT_EQ(run.signal, SIGINT) << run.errors;
+    EXPECT_EQ(run.errors.find("Missing"), std::string::npos) << run.errors;
 }
 
 }

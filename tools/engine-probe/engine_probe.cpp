@@ -17,16 +17,19 @@
 // wait to be written, saying how many it left out; at its end it waits
 // until all is written.
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) end the probe at
-// once as a crash does, the engine unloaded, with the exit status 128 and the
-// signal's number; one that was ignored when the probe started stays
-// ignored. So does a closed standard output (the reader of a pipe gone, which
-// SIGPIPE tells), with 141, unless a quit signal came first. Ctrl+Z stops the
-// engine with the probe, and the wait for its move counts only the time the
-// probe ran, as after a stop from outside (SIGSTOP) once the probe is
-// continued. A quit signal also ends the wait for the output, half a second
-// after it. A standard output that cannot be written (a full disk), also for
-// the usage, is named on standard error, and the probe exits with 74.
+// once as a crash does, the engine unloaded, and then by the signal itself,
+// so that a script running it stops as at Ctrl+C (the shell's status: 128
+// and the signal's number); one that was ignored when the probe started
+// stays ignored. A closed standard output (the reader of a pipe gone, which
+// SIGPIPE tells) ends it so too, with the exit status 141, unless a quit
+// signal came first. Ctrl+Z stops the engine with the probe, and the wait for
+// its move counts only the time the probe ran, as after a stop from outside
+// (SIGSTOP) once the probe is continued. A quit signal also ends the wait for
+// the output, half a second after it. A standard output that cannot be
+// written (a full disk), also for the usage, is named on standard error, and
+// the probe exits with 74.
 #include "process/job_control.h"
+#include "process/program_end.h"
 #include "process/signal_actions.h"
 #include "process/signal_policy.h"
 #include "process/standard_descriptors.h"
@@ -136,7 +139,7 @@ int main(int argc, char** argv)
         output.flush_all();
         // Also one that came while the output was waited for.
         if (signals.first() != 0) {
-            return exit_status_after(signals.first());
+            return end_after_signal(signals.first());
         }
         return status_once_written(output, status);
     } catch (const std::exception& error) {

@@ -24,9 +24,9 @@
 #include "files/home_dir.h"
 #include "manager/gui_manager.h"
 #include "process/job_control.h"
+#include "process/program_end.h"
 #include "process/quit_signals.h"
 #include "process/signal_actions.h"
-#include "process/signal_policy.h"
 #include "process/standard_descriptors.h"
 #include "process/standard_output.h"
 #include "tools/manager-console/console_inbox.h"
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     }
     thread.join();
     if (signals.first() == SIGPIPE) {
-        return exit_status_after(SIGPIPE);
+        return end_after_signal(SIGPIPE);
     }
     if (!output.flush_all() && signals.first() == 0) {
         std::cerr << "manager-console: standard output could not be written: " << output.failure() << std::endl;

@@ -43,16 +43,18 @@
 // stopped before its end; 2 for a wrong command line; 73 when the per-user
 // folder or its tournaments folder cannot be made (started in a folder it
 // cannot write, outside /home); 74 when the list could not be written (a
-// full disk); 128 and the signal's number when one of those signals stopped
-// it, 141 (SIGPIPE's) when a closed output did first.
+// full disk); 141 (SIGPIPE's) when a closed output stopped it. When a quit
+// signal stopped it first, it ends by that signal once its engines are ended
+// and the list printed, so that a script running it stops as at Ctrl+C (the
+// shell's status: 128 and the signal's number).
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
 #include "manager/tournament_manager.h"
 #include "process/job_control.h"
+#include "process/program_end.h"
 #include "process/quit_signals.h"
 #include "process/signal_actions.h"
-#include "process/signal_policy.h"
 #include "process/standard_descriptors.h"
 #include "process/standard_output.h"
 #include "tournament/tournament.h"
@@ -219,7 +221,7 @@ int main(int argc, char** argv)
     }
     const bool finished = report_finished_games(*before, output);
     if (signals.first() != 0) {
-        return exit_status_after(signals.first());
+        return end_after_signal(signals.first());
     }
     if (output.failed()) {
         return StandardOutput::write_failure_status;
