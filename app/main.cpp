@@ -12,6 +12,8 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 int main(int argc, char* argv[])
@@ -30,7 +32,13 @@ int main(int argc, char* argv[])
     // it at once: the window's watch makes one a quit, one while the window
     // is made or goes is noted here, and once it has gone none changes
     // anything.
-    const QuitSignals held(false);
+    std::optional<QuitSignals> held;
+    try {
+        held.emplace(false);
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "torvane: " << failure.what() << std::endl;
+        return 1;
+    }
     int status = 0;
     try {
         Interface window(program, board_size);

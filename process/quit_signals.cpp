@@ -42,6 +42,14 @@ void note_signal(int signal)
     errno = saved;
 }
 
+std::string no_pipe_words(int error)
+{
+    if (error == EMFILE) {
+        return "the limit of open files (ulimit -n) is too low to run: no file is left to watch for Ctrl+C";
+    }
+    return std::string("Ctrl+C cannot be watched for: ") + std::strerror(error);
+}
+
 }
 
 QuitSignals::QuitSignals(bool closed_output_quits)
@@ -50,7 +58,7 @@ QuitSignals::QuitSignals(bool closed_output_quits)
     if (g_holders == 0) {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-            throw std::runtime_error(std::string("QuitSignals: no pipe: ") + std::strerror(errno));
+            throw std::runtime_error(no_pipe_words(errno));
         }
         g_read_end = ends[0];
         g_write_end = ends[1];

@@ -18,7 +18,8 @@
 class QuitSignals {
 public:
     // Takes the signals, SIGPIPE too when closed_output_quits. Throws
-    // std::runtime_error when the pipe cannot be made.
+    // std::runtime_error, saying why in the user's words, when the pipe
+    // cannot be made (too low a limit of open files, ulimit -n).
     explicit QuitSignals(bool closed_output_quits);
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -44,7 +45,7 @@ std::string read_file(const std::string& path)
 // nohup, SIGINT in a script's background job), and with its standard output
 // a pipe that nobody reads any more (a "| tee" killed by Ctrl+C, a "| head
 // -c 100" done), a full disk (/dev/full) or the descriptor given (-1: the
-// file).
+// file), and with at most so many files open (ulimit -n; 0: as the test).
 struct ProbeStart {
     std::string engine = std::string(FAKE_ENGINE_DIR) + "/fake_engine";
     std::string protocol = "uci";
@@ -52,6 +53,7 @@ struct ProbeStart {
     bool output_closed = false;
     bool output_full = false;
     int output = -1;
+    int open_files = 0;
 };
 
 // A reader of the pipe's read end (or a terminal's master side) slower than
@@ -182,6 +184,11 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
         }
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) {
             ::_exit(126);
+        }
+        if (how.open_files != 0) {
+            ::close_range(3, ~0U, 0);
+            const rlimit few{static_cast<rlim_t>(how.open_files), static_cast<rlim_t>(how.open_files)};
+            ::setrlimit(RLIMIT_NOFILE, &few);
         }
         ::execl(ENGINE_PROBE, ENGINE_PROBE, how.engine.c_str(), how.protocol.empty() ? nullptr : how.protocol.c_str(),
                 static_cast<char*>(nullptr));
@@ -434,7 +441,8 @@ TEST(EngineProbe, LinesThatKeepComingHoldOffNeitherTheDeadlineNorAQuit)
 // An engine that does not start, or that dies inside its handshake, is
 // reported with why, in the words the window uses; under autodetection,
 // which starts a failing engine twice, what it wrote on its standard error
-// is passed on once.
+// is passed on once. Too few files allowed open to run (ulimit -n 4) are
+// told in words on standard error.
 TEST(EngineProbe, AFailedLoadSaysWhy)
 {
     const std::string dir = make_temp_dir("engine-probe-loads");
@@ -452,6 +460,7 @@ TEST(EngineProbe, AFailedLoadSaysWhy)
         std::string engine;
         const char* protocol;
         std::string said;
+        int open_files = 0;
     } cases[] = {
         {dir + "/missing", "uci", "loading " + dir + "/missing failed: there is no such file\n"},
         {dir, "uci", "loading " + dir + " failed: it is a folder\n"},
@@ -465,17 +474,27 @@ TEST(EngineProbe, AFailedLoadSaysWhy)
         // One that never ends its handshake is no xboard engine either.
         {unfinished, "autodetect",
          "loading " + unfinished + " failed: it answered \"uci\" as a UCI engine but wrote no \"uciok\" in "},
+        {FAKE_ENGINE_DIR "/fake_engine", "uci",
+         "engine-probe: the limit of open files (ulimit -n) is too low to run: no file is left to watch for Ctrl+C\n",
+         4},
     };
     for (const auto& test : cases) {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizers' checks open files of their own, which the limit
+        // leaves none for.
+        if (test.open_files != 0)
+            continue;
+#endif
         const std::string output = dir + "/out";
-        const pid_t probe = start_probe(output, {}, {.engine = test.engine, .protocol = test.protocol});
+        const pid_t probe =
+            start_probe(output, {}, {.engine = test.engine, .protocol = test.protocol, .open_files = test.open_files});
         signal_until_ended(probe, 0, false, std::chrono::seconds(20));
         int status = 0;
         ::waitpid(probe, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << test.engine << " status " << status;
         const std::string printed = read_file(output);
-        EXPECT_NE(printed.find(test.said), std::string::npos) << printed;
         const std::string errors = read_file(output + ".err");
+        EXPECT_NE((printed + errors).find(test.said), std::string::npos) << printed << errors;
         EXPECT_EQ(errors.find("::"), std::string::npos) << errors;
         if (test.engine == failing) {
             EXPECT_NE(printed.find("its error output ends \"cannot open nets/big.nnue\""), std::string::npos)

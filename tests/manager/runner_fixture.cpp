@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,11 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
         if (launch.outputs_shut) {
             ::close(1);
             ::close(2);
+        }
+        if (launch.open_files != 0) {
+            ::close_range(3, ~0U, 0);
+            const rlimit few{static_cast<rlim_t>(launch.open_files), static_cast<rlim_t>(launch.open_files)};
+            ::setrlimit(RLIMIT_NOFILE, &few);
         }
         if (launch.in_a_shell_loop) {
             ::execl("/bin/bash", "bash", "-c", "for name in \"$1\" Missing; do \"$0\" \"$name\"; done",

@@ -1170,5 +1170,21 @@ TEST(TournamentRunner, CtrlCInAShellLoopStopsTheLoop)
     EXPECT_EQ(run.errors.find("Missing"), std::string::npos) << run.errors;
 }
 
+// Too few files allowed open to run (ulimit -n 4) are told in words, with
+// the exit status 1, and nothing is played.
+TEST(TournamentRunner, TooFewOpenFilesAreToldInWords)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' checks open files of their own, which the limit leaves none for";
+#endif
+    RunnerDir dir;
+    fools_mate(dir, "Cramped", "");
+    const RunnerDir::Run run = dir.finish(dir.start("Cramped", {.open_files = 4}));
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(run.errors, "tournament-runner: the limit of open files (ulimit -n) is too low to run: no file is "
+                          "left to watch for Ctrl+C\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Cramped.pgn"));
+}
+
 }
 }

@@ -17,10 +17,11 @@
 // (a full disk): the console names the error on standard error and exits
 // with 74, unless a signal came first. Ctrl+Z stops the engines with the
 // console, and their clocks count only the time it ran; so does a stop
-// from outside (SIGSTOP) for the console, once it is continued. A per-user
-// folder or tournaments folder that cannot be made (started in a folder it
-// cannot write, outside /home) is told on standard error, and the console
-// exits with 73 before it reads anything.
+// from outside (SIGSTOP) for the console, once it is continued. Too few files
+// allowed open to run (ulimit -n) are told on standard error, with the exit
+// status 1. A per-user folder or tournaments folder that cannot be made
+// (started in a folder it cannot write, outside /home) is told on standard
+// error, and the console exits with 73 before it reads anything.
 #include "files/home_dir.h"
 #include "manager/gui_manager.h"
 #include "process/job_control.h"
@@ -35,6 +36,7 @@
 #include <csignal>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -106,7 +108,13 @@ int main(int argc, char** argv)
     hold_standard_descriptors();
     JobControl::follow_stops();
     StandardOutput output;
-    QuitSignals signals(true);
+    std::optional<QuitSignals> signals;
+    try {
+        signals.emplace(true);
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "manager-console: " << failure.what() << std::endl;
+        return 1;
+    }
     ConsoleInbox inbox(std::cout);
     // The manager makes the per-user folder, which fails in words here
     // rather than as an uncaught error there.
@@ -119,15 +127,15 @@ int main(int argc, char** argv)
     GuiManager manager(argc > 0 ? argv[0] : "manager-console");
     manager.set_interface(&inbox);
     std::thread thread(std::ref(manager));
-    feed(manager, inbox, signals, output);
+    feed(manager, inbox, *signals, output);
     if (!inbox.quit_seen()) {
         manager.command("0 quit");
     }
     thread.join();
-    if (signals.first() == SIGPIPE) {
+    if (signals->first() == SIGPIPE) {
         return end_after_signal(SIGPIPE);
     }
-    if (!output.flush_all() && signals.first() == 0) {
+    if (!output.flush_all() && signals->first() == 0) {
         std::cerr << "manager-console: standard output could not be written: " << output.failure() << std::endl;
         return StandardOutput::write_failure_status;
     }

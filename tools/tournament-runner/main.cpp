@@ -39,14 +39,15 @@
 // continued.
 //
 // Exit status: 0 when every game of the tournament has a result; 1 when the
-// tournament is missing or unreadable, another program plays it, or the run
-// stopped before its end; 2 for a wrong command line; 73 when the per-user
-// folder or its tournaments folder cannot be made (started in a folder it
-// cannot write, outside /home); 74 when the list could not be written (a
-// full disk); 141 (SIGPIPE's) when a closed output stopped it. When a quit
-// signal stopped it first, it ends by that signal once its engines are ended
-// and the list printed, so that a script running it stops as at Ctrl+C (the
-// shell's status: 128 and the signal's number).
+// tournament is missing or unreadable, another program plays it, the run
+// stopped before its end, or too few files may be open to run (ulimit -n);
+// 2 for a wrong command line; 73 when the per-user folder or its tournaments
+// folder cannot be made (started in a folder it cannot write, outside
+// /home); 74 when the list could not be written (a full disk); 141
+// (SIGPIPE's) when a closed output stopped it. When a quit signal stopped it
+// first, it ends by that signal once its engines are ended and the list
+// printed, so that a script running it stops as at Ctrl+C (the shell's
+// status: 128 and the signal's number).
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
@@ -210,18 +211,24 @@ int main(int argc, char** argv)
         return 1;
     }
     StandardOutput output;
-    QuitSignals signals(true);
+    std::optional<QuitSignals> signals;
+    try {
+        signals.emplace(true);
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "tournament-runner: " << failure.what() << std::endl;
+        return 1;
+    }
     TournamentLock lock;
     const std::optional<Before> before = claim_before(name, lock);
     if (!before) {
         return 1;
     }
-    if (signals.first() == 0) {
-        play(name, signals);
+    if (signals->first() == 0) {
+        play(name, *signals);
     }
     const bool finished = report_finished_games(*before, output);
-    if (signals.first() != 0) {
-        return end_after_signal(signals.first());
+    if (signals->first() != 0) {
+        return end_after_signal(signals->first());
     }
     if (output.failed()) {
         return StandardOutput::write_failure_status;
