@@ -32,8 +32,7 @@ GuiManager::~GuiManager()
     if (m_debug) {
         m_log.close();
     }
-    empty_slot(1);
-    empty_slot(2);
+    empty_both_slots();
 }
 
 void GuiManager::set_interface(WindowInbox* inbox) { m_interface = inbox; }

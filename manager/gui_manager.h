@@ -232,6 +232,9 @@ private:
     // word to the window: for a caller that loads an engine into the slot
     // next (and so names it, or sends "???" when it fails) or that quits.
     void empty_slot(int slot);
+    // Empties both slots side by side, so that two engines that each take
+    // their whole quit bound take it once.
+    void empty_both_slots();
     // Empties a slot that is to stay empty: when it held an engine, the
     // window hears "engine1name ???" ("engine2name ???"), as after a failed
     // load, so that it names no engine that is gone.

@@ -216,8 +216,7 @@ void GuiManager::command_quit()
     if (m_stop) {
         return;
     }
-    empty_slot(1);
-    empty_slot(2);
+    empty_both_slots();
     send("quit");
     m_stop = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -4,6 +4,7 @@
 
 #include "manager/engine_answers.h"
 #include "manager/engine_game.h"
+#include "manager/side_by_side.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +27,11 @@ void GuiManager::empty_slot(int slot)
         old->stop();
         old->unload_engine();
     }
+}
+
+void GuiManager::empty_both_slots()
+{
+    side_by_side([this] { empty_slot(1); }, [this] { empty_slot(2); });
 }
 
 void GuiManager::empty_slot_for_good(int slot)

@@ -3,6 +3,7 @@
 #include "engines/log_line.h"
 #include "manager/command_words.h"
 #include "manager/engine_game.h"
+#include "manager/side_by_side.h"
 #include "manager/tournament_games_left.h"
 #include "manager/unsaved_tournament_text.h"
 #include "tournament/tournament_opening.h"
@@ -23,11 +24,7 @@ TournamentManager::TournamentManager()
     m_openings.emplace();
 }
 
-TournamentManager::~TournamentManager()
-{
-    empty_slot(1);
-    empty_slot(2);
-}
+TournamentManager::~TournamentManager() { empty_both_slots(); }
 
 void TournamentManager::command(const std::string& line) { m_queue.push(line); }
 
@@ -161,6 +158,11 @@ void TournamentManager::empty_slot(int slot)
         held->unload_engine();
         held.reset();
     }
+}
+
+void TournamentManager::empty_both_slots()
+{
+    side_by_side([this] { empty_slot(1); }, [this] { empty_slot(2); });
 }
 
 std::string TournamentManager::load_engine(int slot, const std::string& path, int protocol)

@@ -118,6 +118,8 @@ private:
     // Starts the engine installed under the name, as load_engine does.
     std::string load_installed_engine(int slot, const std::string& name);
     void empty_slot(int slot);
+    // Empties both slots side by side (GuiManager::empty_both_slots).
+    void empty_both_slots();
     GuiEngine* engine(int slot) const;
     std::uint64_t& token(int slot);
     void log(const std::string& text);

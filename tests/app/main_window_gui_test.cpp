@@ -320,6 +320,9 @@ struct QuitRequest {
     // The engine dies at its first search and its restart is silent: the
     // quit comes while the manager waits for the restarted engine.
     bool restarting = false;
+    // Two engines that ignore "quit" and SIGTERM play a tournament game, one
+    // searching: both take their whole quit bound, side by side.
+    bool two_engines = false;
 };
 
 void PrintTo(const QuitRequest& request, std::ostream* out) { *out << request.name; }
@@ -371,8 +374,24 @@ protected:
 TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
 {
     const QuitRequest& request = GetParam();
-    FakeEngineMode mode(request.late ? "" : "hang_hard");
-    if (request.late) {
+    FakeEngineMode mode(request.late ? "" : request.two_engines ? "hang_hard,hold" : "hang_hard");
+    if (request.two_engines) {
+        // Each engine notes what it reads, so that the quit comes once the
+        // game is under way.
+        std::ofstream("hung.sh") << "#!/bin/sh\nTORVANE_FAKE_RECORD=input exec " << torvane_test::quoted(fake_engine(""))
+                                 << "\n";
+        chmod("hung.sh", 0700);
+        std::ofstream("engines.cfg") << "name A\nfilename " << directory << "/hung.sh\nprotocol uci\n\nname B\nfilename "
+                                     << directory << "/hung.sh\nprotocol uci\n\n";
+        std::filesystem::create_directories("tournaments");
+        std::ofstream("tournaments/Hung.trn")
+            << "version 1.15\nevent Hung\nsite  x\nlevel sudden_death 0 5:00 0\ntype match\niterations 1\n"
+               "parallelgames 1\nbothcolors false\nrandomorder false\nignoretimeloss false\nparticipant A\n"
+               "participant B\ngame       1   round=1   opening=0  pairing=1-2   result=*\n";
+        send("load_tournament Hung");
+        send("start_tournament");
+        ASSERT_TRUE(run_until([this] { return read_file("input").find("\ngo ") != std::string::npos; }, 20s));
+    } else if (request.late) {
         std::ofstream("late.sh") << "#!/bin/sh\nsleep 20\nexec " << torvane_test::quoted(fake_engine("")) << "\n";
         chmod("late.sh", 0700);
         send("load 0 filename " + directory + "/late.sh");
@@ -396,7 +415,8 @@ TEST_P(QuitWithinTheBound, EndsTheWindowAndEveryProcessOfItsEngine)
         send("analyzeposition");
     }
     std::vector<pid_t> engines;
-    ASSERT_TRUE(run_until([&engines] { return !(engines = torvane_test::child_processes(getpid())).empty(); }));
+    const std::size_t loaded = request.two_engines ? 2 : 1;
+    ASSERT_TRUE(run_until([&] { return (engines = torvane_test::child_processes(getpid())).size() >= loaded; }));
     auto start = std::chrono::steady_clock::now();
     if (request.refused)
         signal_over_refusal(*request.refused, request.signal, start);
@@ -429,6 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitRequest{"sigint_with_a_hung_engine", SIGINT, false},
                       QuitRequest{"sighup_with_a_hung_engine", SIGHUP, false},
                       QuitRequest{"sigquit_with_a_hung_engine", SIGQUIT, false},
+                      QuitRequest{"sigterm_with_two_hung_engines", SIGTERM, false, nullptr, false, true},
                       QuitRequest{"sigterm_over_an_unnamed_tournament", SIGTERM, false, &unnamed_tournament},
                       QuitRequest{"sighup_over_an_unnamed_tournament", SIGHUP, false, &unnamed_tournament},
                       QuitRequest{"sigterm_over_a_tournament_played_elsewhere", SIGTERM, false,
