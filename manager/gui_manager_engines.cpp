@@ -4,7 +4,9 @@
 
 #include "manager/engine_answers.h"
 #include "manager/engine_game.h"
+#include "manager/info_across_stop.h"
 #include "manager/side_by_side.h"
+#include "process/program_clock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -198,7 +200,7 @@ void GuiManager::process_answer_from_engine(int slot, const std::string& line)
         if (m_substate == substate_idle && m_mode != GuiManagerMode::analysis) {
             return;
         }
-        const std::string rest = words.rest();
+        const std::string rest = without_time_across_stop(words.rest(), ProgramClock::since_last_stop());
         if (tournament_game_in_progress()) {
             m_record.add_analysis(answering->is_white(), rest);
         }

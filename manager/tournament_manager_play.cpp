@@ -7,7 +7,9 @@
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/gui_engine_clock.h"
+#include "manager/info_across_stop.h"
 #include "manager/time_verdicts.h"
+#include "process/program_clock.h"
 
 #include <exception>
 #include <ostream>
@@ -68,7 +70,7 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
         m_pending.clear();
         finish_game(refused_position_result(answering->is_white(), refusal));
     } else if (word == "info") {
-        const std::string rest = words.rest();
+        const std::string rest = without_time_across_stop(words.rest(), ProgramClock::since_last_stop());
         if (slot == 1) {
             info_comment_engine1(rest);
         } else {

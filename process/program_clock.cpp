@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdint>
 #include <ctime>
 
@@ -18,6 +19,8 @@ std::atomic<std::int64_t> g_stopped_ns{0};
 std::atomic<std::int64_t> g_stop_began_ns{0};
 // The latest moment the program was known to run; 0 while unwatched.
 std::atomic<std::int64_t> g_ran_ns{0};
+// When the latest stop left out ended; 0 before the first.
+std::atomic<std::int64_t> g_stop_ended_ns{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
 
 constexpr std::int64_t allowance_ns =
@@ -90,6 +93,7 @@ void ProgramClock::stop_ends() noexcept
         const std::int64_t now = steady_ns();
         g_stopped_ns.fetch_add(now - began, std::memory_order_acq_rel);
         g_stop_began_ns.store(0, std::memory_order_release);
+        g_stop_ended_ns.store(now, std::memory_order_release);
         if (g_ran_ns.load(std::memory_order_acquire) != 0) {
             raise_to(g_ran_ns, now);
         }
@@ -111,8 +115,28 @@ void ProgramClock::continued() noexcept
         const std::int64_t now = steady_ns();
         if (now > ran + allowance_ns) {
             g_stopped_ns.fetch_add(now - ran - allowance_ns, std::memory_order_acq_rel);
+            g_stop_ended_ns.store(now, std::memory_order_release);
         }
         raise_to(g_ran_ns, now);
     }
     end_change();
+}
+
+std::optional<std::chrono::steady_clock::duration> ProgramClock::since_last_stop() noexcept
+{
+    const std::int64_t now = steady_ns();
+    // A stop under way, or one whose continue its watch has not taken yet
+    // (SIGCONT, blocked in every thread, waits for it), ends now at the
+    // earliest.
+    sigset_t pending;
+    if (g_stop_began_ns.load(std::memory_order_acquire) != 0 ||
+        (g_ran_ns.load(std::memory_order_acquire) != 0 && sigpending(&pending) == 0 &&
+         sigismember(&pending, SIGCONT) == 1)) {
+        return std::chrono::nanoseconds(0);
+    }
+    const std::int64_t ended = g_stop_ended_ns.load(std::memory_order_acquire);
+    if (ended == 0) {
+        return std::nullopt;
+    }
+    return std::chrono::nanoseconds(now - ended);
 }

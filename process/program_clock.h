@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 // The program's own steady time: the system's steady clock with every span
 // that the program spent stopped left out. A stop by job control (Ctrl+Z
@@ -42,4 +43,9 @@ public:
     // is under way, the time since it last ran, beyond the allowance, is left
     // out from now on.
     static void continued() noexcept;
+
+    // The real time since the latest stop that was left out ended: 0 while
+    // one is under way or its continue is not taken yet, none before the
+    // first. Any thread.
+    static std::optional<std::chrono::steady_clock::duration> since_last_stop() noexcept;
 };

@@ -1,8 +1,12 @@
-// The analysis comment of engine moves on worked engine lines.
+// The analysis comment of engine moves on worked engine lines, and the
+// engine's own time left out of a search that spans a stop.
 #include "manager/analysis_comment.h"
+#include "manager/info_across_stop.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
 namespace {
@@ -77,6 +81,34 @@ TEST(AnalysisComment, EachCommandOnceWhateverTheLines)
         }
     }
     EXPECT_EQ(comment, "[%eval -0.2][%emt 0:0:5][%acn 1000][%nps 9000][%depth 8]");
+}
+
+// A search that began before the program's latest stop ended (the engine
+// says it searched longer than the time since) keeps no time or speed of
+// the engine's own, which counted the stop; a search begun after the stop,
+// a line that reports no time and the text of "string" stay whole.
+TEST(AnalysisComment, TheEnginesOwnTimeAcrossAStopIsLeftOut)
+{
+    using std::chrono::milliseconds;
+    const std::string spanning = " depth 9 score cp 20 time 21000 nodes 39000 nps 1863 pv e2e4 e7e5";
+    const struct {
+        std::string info;
+        std::optional<milliseconds> since_stop;
+        std::string taken;
+    } cases[] = {
+        {spanning, milliseconds(400), "depth 9 score cp 20 nodes 39000 pv e2e4 e7e5"},
+        {spanning, milliseconds(0), "depth 9 score cp 20 nodes 39000 pv e2e4 e7e5"},
+        {spanning, milliseconds(21000), spanning},
+        {spanning, std::nullopt, spanning},
+        {" nps 1863 time 21000 string time 21000 nps 5", milliseconds(400), "string time 21000 nps 5"},
+        {" depth 9 nodes 39000 nps 1863", milliseconds(0), " depth 9 nodes 39000 nps 1863"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(without_time_across_stop(test.info, test.since_stop), test.taken) << test.info;
+    }
+    std::string comment;
+    update_analysis_comment(comment, without_time_across_stop(spanning, milliseconds(400)), true);
+    EXPECT_EQ(comment, "[%eval 0.2][%acn 39000][%depth 9]");
 }
 
 }

@@ -1030,7 +1030,9 @@ TEST(TournamentRunner, ClosedOutputsAtTheStartChangeNothing)
 // a system monitor sends it: its engines run on), while White thinks on its
 // first move, and the continue (fg, SIGCONT) after longer than White's whole
 // time: the stop counts on no clock, so that White is not lost on time and
-// the game ends as it would without the stop, in Black's mate.
+// the game ends as it would without the stop, in Black's mate. White's move
+// keeps no time of the engine's own, which counted the stop ("time 7000" and
+// its speed): its one time is the runner's.
 TEST(TournamentRunner, CtrlZStopsTheEnginesWithTheRunnerAndCountsOnNoClock)
 {
     const struct {
@@ -1045,6 +1047,7 @@ TEST(TournamentRunner, CtrlZStopsTheEnginesWithTheRunnerAndCountsOnNoClock)
                                         scripted_fake_engine(dir.path(), "w", "f2f3 g2g4", "fake_engine",
                                                              {{"TORVANE_FAKE_MODE", "steady"},
                                                               {"TORVANE_FAKE_DELAY_MS", "1000"},
+                                                              {"TORVANE_FAKE_THINK_MS", "7000"},
                                                               {"TORVANE_FAKE_RECORD", searching}}),
                                         "uci"},
                                        {"B", scripted_fake_engine(dir.path(), "b", "e7e5 d8h4"), "uci"}});
@@ -1073,7 +1076,9 @@ TEST(TournamentRunner, CtrlZStopsTheEnginesWithTheRunnerAndCountsOnNoClock)
         EXPECT_EQ(run.lines, (Lines{"1\tW\tB\t0-1"})) << row;
         const std::string pgn = dir.read("Paused.pgn");
         EXPECT_EQ(pgn.find("{time}"), std::string::npos) << row << pgn;
-        EXPECT_EQ(moves_with_comments(pgn).size(), 4u) << row << pgn;
+        const Lines moves = moves_with_comments(pgn);
+        ASSERT_EQ(moves.size(), 4u) << row << pgn;
+        EXPECT_EQ(moves.front(), "f2f3 {[%eval 0.12][%acn 100][%depth 1][%time]}") << row;
     }
 }
 
