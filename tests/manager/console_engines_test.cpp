@@ -349,15 +349,17 @@ TEST(ConsoleEngines, AClosedOutputQuitsAndEndsTheEngine)
 
 // Started with its standard input closed ("<&-"), the console reads it as
 // an empty input and quits at once, as with /dev/null. A standard output
-// that cannot be written (a full disk) quits it as well, with the error
-// named on standard error and 74 as its exit status. A tournaments folder
-// that cannot be made is named in a sentence, with 73, before any line.
+// that cannot be written (a full disk) quits it as well at its first answer,
+// while its input stays open (a named pipe that the shell keeps open too),
+// with the error named on standard error and 74 as its exit status. A
+// tournaments folder that cannot be made is named in a sentence, with 73,
+// before any line.
 TEST(ConsoleEngines, AClosedInputEndsTheConsoleAndAFullOutputIsNamed)
 {
     const std::string dir = make_temp_dir("torvane-console-descriptors");
     const std::string limit = std::to_string(std::chrono::ceil<std::chrono::seconds>(scaled(10s).duration()).count());
-    const auto run = [&](const std::string& redirections) {
-        const int status = std::system(("cd " + quoted(dir) + " && timeout -k 5 " + limit + " " +
+    const auto run = [&](const std::string& redirections, const std::string& before = "") {
+        const int status = std::system(("cd " + quoted(dir) + " && " + before + "timeout -k 5 " + limit + " " +
                                         quoted(std::string(TORVANE_BINARY_DIR) +
                                                "/tools/manager-console/manager-console") +
                                         " " + redirections)
@@ -370,7 +372,7 @@ TEST(ConsoleEngines, AClosedInputEndsTheConsoleAndAFullOutputIsNamed)
     };
     EXPECT_EQ(run("<&- >out 2>err"), 0) << read("err");
     EXPECT_EQ(read("out"), "quit\n");
-    EXPECT_EQ(run("</dev/null >/dev/full 2>err"), 74);
+    EXPECT_EQ(run("<&3 >/dev/full 2>err", "mkfifo in && exec 3<>in && echo '0 ping 1' >&3 && "), 74);
     EXPECT_EQ(read("err"), "manager-console: standard output could not be written: No space left on device\n");
     std::filesystem::remove_all(dir + "/tournaments");
     std::ofstream(dir + "/tournaments") << "not a folder\n";
