@@ -35,6 +35,14 @@ std::int64_t steady_ns() noexcept
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Whether a SIGCONT waits for the watch of stops that the program could not
+// see (every thread keeps it blocked for that watch).
+bool continue_waiting() noexcept
+{
+    sigset_t pending;
+    return sigpending(&pending) == 0 && sigismember(&pending, SIGCONT) == 1;
+}
+
 void begin_change() noexcept
 {
     std::uint64_t generation = g_generation.load(std::memory_order_acquire);
@@ -53,10 +61,28 @@ void raise_to(std::atomic<std::int64_t>& value, std::int64_t at) noexcept
     }
 }
 
+// A thread that reads the clock shows that the program runs: the latest
+// moment it ran moves up to now, unless a continue waits, which tells that
+// the program was stopped since and is left to the watch. Looked at only
+// once the latest moment is a quarter of the allowance old, so that most
+// reads make no system call.
+void note_reader_runs() noexcept
+{
+    const std::int64_t ran = g_ran_ns.load(std::memory_order_acquire);
+    if (ran == 0) {
+        return;
+    }
+    const std::int64_t now = steady_ns();
+    if (now - ran > allowance_ns / 4 && !continue_waiting()) {
+        raise_to(g_ran_ns, now);
+    }
+}
+
 }
 
 ProgramClock::time_point ProgramClock::now() noexcept
 {
+    note_reader_runs();
     for (;;) {
         const std::uint64_t generation = g_generation.load(std::memory_order_acquire);
         if (generation % 2 != 0) {
@@ -128,10 +154,8 @@ std::optional<std::chrono::steady_clock::duration> ProgramClock::since_last_stop
     // A stop under way, or one whose continue its watch has not taken yet
     // (SIGCONT, blocked in every thread, waits for it), ends now at the
     // earliest.
-    sigset_t pending;
     if (g_stop_began_ns.load(std::memory_order_acquire) != 0 ||
-        (g_ran_ns.load(std::memory_order_acquire) != 0 && sigpending(&pending) == 0 &&
-         sigismember(&pending, SIGCONT) == 1)) {
+        (g_ran_ns.load(std::memory_order_acquire) != 0 && continue_waiting())) {
         return std::chrono::nanoseconds(0);
     }
     const std::int64_t ended = g_stop_ended_ns.load(std::memory_order_acquire);

@@ -11,8 +11,10 @@
 
 namespace {
 
-// How often the program is noted to run: well within the allowance.
-constexpr std::chrono::milliseconds look_interval = ProgramClock::unseen_stop_allowance / 4;
+// How often the program is noted to run while no thread reads the clock:
+// once an allowance, so that a stop it could not see counts that much at most
+// (the clock's readers note it too, and keep it from stopping short).
+constexpr std::chrono::milliseconds look_interval = ProgramClock::unseen_stop_allowance;
 
 // The signals that continue the program (signal_policy.h).
 sigset_t only_continue()

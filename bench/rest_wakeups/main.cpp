@@ -11,6 +11,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1440x24" build/bench/rest_wakeups/rest_wakeups_bench [SECONDS]
 // (default 10 s of rest per case).
 #include "app/interface.h"
+#include "process/job_control.h"
 #include "process_rest.h"
 
 #include <glibmm/main.h>
@@ -305,6 +306,9 @@ void measure_window(const std::string& dir, std::chrono::seconds rest, std::chro
 
 int main(int argc, char** argv)
 {
+    // The window's program follows stops from its start, with a thread that
+    // wakes for it: so does this one, whose window is measured.
+    JobControl::follow_stops();
     const std::chrono::seconds rest(argc > 1 ? std::atoi(argv[1]) : 10);
     // Time for an engine's handshake and the manager's answers to pass.
     const std::chrono::seconds settle(3);
