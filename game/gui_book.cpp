@@ -101,35 +101,36 @@ int GuiBook::count_epd_lines() const
     return lines;
 }
 
-void GuiBook::setup(ChessPosition& position, int n)
+bool GuiBook::setup(ChessPosition& position, int n)
 {
-    set_up_entry(position, n);
+    return set_up_entry(position, n);
 }
 
-void GuiBook::setup_random(ChessPosition& position)
+bool GuiBook::setup_random(ChessPosition& position)
 {
     if (m_count < 1) {
-        setup(position, 1);
-        return;
+        return setup(position, 1);
     }
     std::uniform_int_distribution<int> draw(0, m_count - 1);
-    setup(position, draw(m_random) + 1);
+    return setup(position, draw(m_random) + 1);
 }
 
-void GuiBook::setup_again(ChessPosition& position)
+bool GuiBook::setup_again(ChessPosition& position)
 {
-    setup(position, m_current);
+    return setup(position, m_current);
 }
 
-void GuiBook::setup_first(ChessPosition& position)
+bool GuiBook::setup_first(ChessPosition& position)
 {
-    if (!set_up_entry(position, 1))
+    const bool found = set_up_entry(position, 1);
+    if (!found)
         m_current = 0;
+    return found;
 }
 
-void GuiBook::setup_next(ChessPosition& position)
+bool GuiBook::setup_next(ChessPosition& position)
 {
-    setup(position, m_current < m_count ? m_current + 1 : 1);
+    return setup(position, m_current < m_count ? m_current + 1 : 1);
 }
 
 bool GuiBook::set_up_entry(ChessPosition& position, int n)
@@ -147,45 +148,46 @@ bool GuiBook::set_up_entry(ChessPosition& position, int n)
     return false;
 }
 
-std::optional<std::string> GuiBook::epd_line(int n) const
+std::optional<std::string> GuiBook::epd_line(int n, bool& found) const
 {
     std::ifstream file(m_filename);
-    std::optional<std::string> found;
+    std::optional<std::string> line_found;
     int lines = 0;
     for (std::string line; lines < n && std::getline(file, line);) {
         if (strip_cr_and_check_entry(line)) {
-            found = line;
+            line_found = line;
             ++lines;
         }
     }
-    return found;
+    found = lines == n;
+    return line_found;
 }
 
 bool GuiBook::set_up_epd_entry(ChessPosition& position, int n)
 {
-    const std::optional<std::string> line = epd_line(n);
-    if (!line)
-        return false;
-    if (!has_four_fields(*line))
-        return true;
+    bool found = false;
+    const std::optional<std::string> line = epd_line(n, found);
+    if (!line || !has_four_fields(*line))
+        return found;
     try {
         position.set_fen(epd_to_fen(*line));
     } catch (const std::exception&) {
         // A line that is no position leaves the standard start position.
         position.set_start_position();
     }
-    return true;
+    return found;
 }
 
 bool GuiBook::set_up_pgn_entry(ChessPosition& position, int n)
 {
     m_game_text = m_pgn_file.first_game();
-    for (int game = 2; game <= n && !m_game_text.empty(); ++game) {
+    bool found = !m_game_text.empty();
+    for (int game = 2; game <= n && found; ++game) {
         m_game_text = m_pgn_file.next_game();
         if (m_game_text.empty()) {
             // Past the last game: the first one.
             m_game_text = m_pgn_file.first_game();
-            break;
+            found = false;
         }
     }
     if (m_game_text.empty())
@@ -195,7 +197,7 @@ bool GuiBook::set_up_pgn_entry(ChessPosition& position, int n)
         ChessGame game(m_game_text);
         const std::string start_fen = game.goto_start();
         if (start_fen.empty())
-            return true;
+            return found;
         // A game with a "FEN" tag starts from its own position.
         position.set_fen(start_fen);
         while (!game.forward().empty())
@@ -206,7 +208,7 @@ bool GuiBook::set_up_pgn_entry(ChessPosition& position, int n)
         std::cerr << "GuiBook::setup()   error  nbr=" << m_current << '\n' << error.what() << '\n';
         position.set_start_position();
     }
-    return true;
+    return found;
 }
 
 std::string GuiBook::epd_to_fen(const std::string& line)

@@ -27,19 +27,22 @@ public:
     static bool is_suite_name(const std::string& name);
     std::string get_filename() const { return m_filename; }
 
-    // Sets up entry n (numbers below 1 mean 1). Past the end, a PGN suite gives
-    // its first game and an EPD suite its last line. An entry that is no
-    // position, or a game that can't be replayed, gives the standard start
-    // position (the latter with a message on standard error).
-    void setup(ChessPosition& position, int n);
-    // Sets up an entry drawn uniformly from 1 to the count.
-    void setup_random(ChessPosition& position);
+    // Sets up entry n (numbers below 1 mean 1); true when the suite's file,
+    // read anew, holds it. False when it does not: past its end a PGN suite
+    // then gives its first game and an EPD suite its last line, and a file
+    // that cannot be read now, or holds no entry, gives the standard start
+    // position. An entry that is no position, or a game that can't be
+    // replayed, gives the standard start position (the latter with a message
+    // on standard error), and true.
+    bool setup(ChessPosition& position, int n);
+    // Sets up an entry drawn uniformly from 1 to the count, as setup does.
+    bool setup_random(ChessPosition& position);
     // Sets up the entry last set up again (the first when none was).
-    void setup_again(ChessPosition& position);
+    bool setup_again(ChessPosition& position);
     // Sets up entry 1.
-    void setup_first(ChessPosition& position);
+    bool setup_first(ChessPosition& position);
     // Sets up the entry after the last one, going back to the first after the end.
-    void setup_next(ChessPosition& position);
+    bool setup_next(ChessPosition& position);
 
     // The FEN text of an EPD line: its first four words and " 0 1".
     static std::string epd_to_fen(const std::string& line);
@@ -51,7 +54,9 @@ private:
     bool set_up_entry(ChessPosition& position, int n);
     bool set_up_epd_entry(ChessPosition& position, int n);
     bool set_up_pgn_entry(ChessPosition& position, int n);
-    std::optional<std::string> epd_line(int n) const;
+    // Entry n of an EPD suite, or its last one when it has fewer (found is
+    // then false); none when the file holds none or cannot be read.
+    std::optional<std::string> epd_line(int n, bool& found) const;
     int count_epd_lines() const;
     int count_pgn_games();
 

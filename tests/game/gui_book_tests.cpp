@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -206,7 +207,7 @@ TEST_F(GuiBookTest, EpdSuiteLines)
         EXPECT_EQ(book.count(), c.count) << c.name;
         for (const auto& [n, fen] : c.entries) {
             m_position.set_fen(game_three);
-            book.setup(m_position, n);
+            EXPECT_EQ(book.setup(m_position, n), std::max(n, 1) <= c.count) << c.name << ", entry " << n;
             EXPECT_EQ(m_position.fen(), fen) << c.name << ", entry " << n;
         }
         book.setup(m_position, 1);
@@ -214,6 +215,35 @@ TEST_F(GuiBookTest, EpdSuiteLines)
         m_position.set_fen(game_three);
         book.setup_first(m_position);
         EXPECT_EQ(m_position.fen(), first) << c.name;
+    }
+}
+
+// A suite cut or removed after its load is read anew for every entry: the
+// entries it no longer holds are not found.
+TEST_F(GuiBookTest, ASuiteCutOrRemovedAfterItsLoadNoLongerGivesItsEntries)
+{
+    const struct {
+        std::string name;
+        std::string text;
+        std::string first_entry;
+        std::string first_fen;
+    } cases[] = {
+        {"three.pgn", three_games, "[Event \"one\"]\n\n1. e4 e5 2. Nf3 *\n", game_one},
+        {"three.epd", line_one + "\n" + line_two + "\n" + line_three + "\n", line_one + "\n", fen_one},
+    };
+    for (const auto& test : cases) {
+        GuiBook book;
+        book.load(write(test.name, test.text));
+        ASSERT_EQ(book.count(), 3) << test.name;
+        EXPECT_TRUE(book.setup(m_position, 3)) << test.name;
+        write(test.name, test.first_entry);
+        EXPECT_TRUE(book.setup_first(m_position)) << test.name;
+        EXPECT_EQ(m_position.fen(), test.first_fen) << test.name;
+        EXPECT_FALSE(book.setup(m_position, 2)) << test.name;
+        std::filesystem::remove(m_dir + "/" + test.name);
+        m_position.set_fen(game_three);
+        EXPECT_FALSE(book.setup(m_position, 1)) << test.name;
+        EXPECT_EQ(m_position.fen(), start_fen) << test.name;
     }
 }
 
