@@ -6,6 +6,7 @@
 #include "manager/game_result.h"
 #include "manager/tournament_game_start.h"
 #include "manager/unsaved_tournament_text.h"
+#include "tournament/tournament_opening.h"
 #include "tournament/tournament_save_error.h"
 
 #include <algorithm>
@@ -129,6 +130,14 @@ void GuiManager::start_tournament_game()
         abandon_tournament("telluser tournament_finished");
         return;
     }
+    // A game is played from its suite's opening or not at all; its engines
+    // are not started for nothing.
+    if (const std::string fault = set_up_tournament_opening(*m_openings, m_position, game, m_tournament);
+        !fault.empty()) {
+        abandon_tournament("telluser Tournament_stopped " +
+                           unopened_game_text(m_game_number, m_openings->get_filename(), fault));
+        return;
+    }
     empty_slot(1);
     empty_slot(2);
     for (int slot : {1, 2}) {
@@ -148,8 +157,7 @@ void GuiManager::start_tournament_game()
     }
     GuiEngine* engine1 = engine(1);
     GuiEngine* engine2 = engine(2);
-    const TournamentOpening opening =
-        begin_tournament_game(*engine1, *engine2, &m_log, m_level, *m_openings, m_position, game, m_tournament);
+    const TournamentOpening opening = begin_tournament_game(*engine1, *engine2, &m_log, m_level, m_position);
     m_record.start(m_tournament, game, *engine1, *engine2, opening, m_position);
     // The time control goes as the "level" of these tags: the window's clocks
     // take it before the diagram starts them.

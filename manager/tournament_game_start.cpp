@@ -1,17 +1,13 @@
 #include "manager/tournament_game_start.h"
 
 #include "manager/engine_game.h"
-#include "tournament/tournament_opening.h"
 
 TournamentOpening begin_tournament_game(GuiEngine& engine1, GuiEngine& engine2, std::ostream* log, const Level& level,
-                                        GuiBook& suite, ChessPosition& position, const TournamentGame& game,
-                                        const Tournament& tournament)
+                                        const ChessPosition& position)
 {
     seat_engines(engine1, engine2, log, level);
     engine1.new_game();
     engine2.new_game();
-    position.set_start_position();
-    set_up_tournament_opening(suite, position, game, tournament);
     return {position.start_fen(), position.move_history()};
 }
 

@@ -4,7 +4,6 @@
 #include "core/move.h"
 #include "engines/gui_engine.h"
 #include "engines/level.h"
-#include "game/gui_book.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_game.h"
 
@@ -23,13 +22,12 @@ struct TournamentOpening {
     std::vector<Move> moves;
 };
 
-// Begins a tournament game: the engines are seated (engine 1 White, engine 2
-// Black, logging to log and playing at level), both start a new game, and
-// the game's opening is set up from the suite on the standard start
-// position. The engine to move is not started yet.
+// Begins a tournament game whose opening is set up on position
+// (set_up_tournament_opening, before the engines are started): the engines
+// are seated (engine 1 White, engine 2 Black, logging to log and playing at
+// level) and both start a new game. The engine to move is not started yet.
 TournamentOpening begin_tournament_game(GuiEngine& engine1, GuiEngine& engine2, std::ostream* log, const Level& level,
-                                        GuiBook& suite, ChessPosition& position, const TournamentGame& game,
-                                        const Tournament& tournament);
+                                        const ChessPosition& position);
 
 // The game's PGN tags with their values, in this order: "White", "Black",
 // "WhiteElo" and "BlackElo" (each only when the engine has an Elo text),

@@ -6,6 +6,7 @@
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/unsaved_tournament_text.h"
+#include "tournament/tournament_opening.h"
 
 #include <exception>
 #include <ostream>
@@ -16,14 +17,25 @@ void TournamentManager::start_tournament_game()
     m_pending.clear();
     const TournamentGame game = m_tournament.next_game();
     m_game_number = game.get_number();
-    if (game.get_white().get_name().empty() || !seat_players(game)) {
+    if (game.get_white().get_name().empty()) {
+        stop_run();
+        return;
+    }
+    // A game is played from its suite's opening or not at all; its engines
+    // are not started for nothing.
+    if (const std::string fault = set_up_tournament_opening(*m_openings, m_position, game, m_tournament);
+        !fault.empty()) {
+        diagnostic() << unopened_game_text(m_game_number, m_openings->get_filename(), fault) << std::endl;
+        stop_run();
+        return;
+    }
+    if (!seat_players(game)) {
         stop_run();
         return;
     }
     GuiEngine& engine1 = *m_engine1;
     GuiEngine& engine2 = *m_engine2;
-    const TournamentOpening opening =
-        begin_tournament_game(engine1, engine2, &m_log, m_level, *m_openings, m_position, game, m_tournament);
+    const TournamentOpening opening = begin_tournament_game(engine1, engine2, &m_log, m_level, m_position);
     m_record.start(m_tournament, game, engine1, engine2, opening, m_position);
     if (no_legal_move(m_position, m_generator)) {
         // An opening that is already mate or stalemate is the whole game.

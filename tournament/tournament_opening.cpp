@@ -6,34 +6,67 @@
 
 #include <algorithm>
 
-void set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
-                               const Tournament& tournament)
+namespace {
+
+// Why the suite's file could not be opened, as the end of a sentence.
+std::string unopened_fault(const PlainFile& file) { return "cannot be opened (" + file.fault() + ")"; }
+
+// Sets up the game's entry of the suite, as set_up_tournament_opening
+// chooses it; false when the suite's file no longer holds it.
+bool set_up_entry(GuiBook& suite, ChessPosition& position, const TournamentGame& game, const Tournament& tournament)
 {
     const int count = suite.count();
-    if (count <= 0) {
-        return;
-    }
     auto cycled = [count](int n) { return (n - 1) % count + 1; };
     if (game.get_opening() > 0) {
         // The schedule's own opening: with both colours, the two games of a
         // colour-reversed pair share it in every kind of schedule.
-        suite.setup(position, cycled(game.get_opening()));
-        return;
+        return suite.setup(position, cycled(game.get_opening()));
     }
     const int n = std::max(1, game.get_number());
     const bool random = tournament.get_randomorder();
     const bool both_colours = tournament.get_bothcolors();
     if (random && (!both_colours || n % 2 == 1)) {
-        suite.setup_random(position);
-    } else if (random) {
-        suite.setup_again(position);
-    } else if (!both_colours) {
-        suite.setup(position, cycled(n));
-    } else if (n == 1) {
-        suite.setup_first(position);
-    } else {
-        suite.setup(position, cycled(n % 2 == 1 ? (n + 1) / 2 : n / 2));
+        return suite.setup_random(position);
     }
+    if (random) {
+        return suite.setup_again(position);
+    }
+    if (!both_colours) {
+        return suite.setup(position, cycled(n));
+    }
+    if (n == 1) {
+        return suite.setup_first(position);
+    }
+    return suite.setup(position, cycled(n % 2 == 1 ? (n + 1) / 2 : n / 2));
+}
+
+}
+
+std::string set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
+                                      const Tournament& tournament)
+{
+    position.set_start_position();
+    if (suite.count() <= 0) {
+        return "";
+    }
+    // Looked at as a PlainFile first, so that a named pipe put in the
+    // suite's place is never opened by the suite's own reading, which waits.
+    if (const PlainFile file(suite.get_filename(), PlainFile::Use::read); !file.is_open()) {
+        return unopened_fault(file);
+    }
+    if (!set_up_entry(suite, position, game, tournament)) {
+        position.set_start_position();
+        // Gone between the look and the reading, or cut since its load.
+        const PlainFile file(suite.get_filename(), PlainFile::Use::read);
+        return file.is_open() ? "holds fewer openings than when the run began" : unopened_fault(file);
+    }
+    return "";
+}
+
+std::string unopened_game_text(int game_number, const std::string& suite, const std::string& fault)
+{
+    return "Game " + std::to_string(game_number) + " was not played: its opening suite \"" + suite + "\" " + fault +
+           ". Put the suite back as it was; the game is played when the tournament is resumed.";
 }
 
 void check_tournament_suite(const Tournament& tournament)
@@ -46,7 +79,7 @@ void check_tournament_suite(const Tournament& tournament)
     if (!GuiBook::is_suite_name(path)) {
         fault = "is neither a \".pgn\" nor an \".epd\" file";
     } else if (const PlainFile file(path, PlainFile::Use::read); !file.is_open()) {
-        fault = "cannot be opened (" + file.fault() + ")";
+        fault = unopened_fault(file);
     } else if (tournament.get_nbr_openings() == 0) {
         fault = "holds no opening";
     } else {

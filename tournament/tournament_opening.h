@@ -8,14 +8,28 @@
 #include <optional>
 #include <string>
 
-// Sets up the opening of a tournament game on position from the suite; with
-// no suite (or an empty one) the position stays as it is. A game that the
-// schedule gave an opening number plays that opening; in files without one
-// (opening 0) the game number decides: with both colours the two games of a
-// pair share an opening, and in random order each pair (or each game) draws
-// one. Numbers past the end of the suite start again from its first opening.
-void set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
-                               const Tournament& tournament);
+// Sets up the opening of a tournament game from the suite on position, which
+// becomes the standard start position first; with no suite (or an empty
+// one) it stays that. A game that the schedule gave an opening number plays
+// that opening; in files without one (opening 0) the game number decides:
+// with both colours the two games of a pair share an opening, and in random
+// order each pair (or each game) draws one. Numbers past the end of the
+// suite, as it was loaded, start again from its first opening. The suite's
+// file is read anew for the game: "" when it gave the game its opening;
+// otherwise the game cannot be played as the tournament was made, the
+// position is the standard start, and the answer says why, as the end of a
+// sentence that begins with the suite's name: its file cannot be opened as a
+// PlainFile now (deleted, moved, made unreadable, or something else than a
+// plain file put in its place: never waited on), or it holds fewer openings
+// than at its load.
+[[nodiscard]] std::string set_up_tournament_opening(GuiBook& suite, ChessPosition& position,
+                                                    const TournamentGame& game, const Tournament& tournament);
+
+// What the user reads when game game_number is not played because the
+// suite, named by its path, cannot give it its opening, fault being why
+// (set_up_tournament_opening): the game stays unscored, and is played when
+// the tournament is resumed with the suite back as it was.
+std::string unopened_game_text(int game_number, const std::string& suite, const std::string& fault);
 
 // Throws a TournamentLoadError saying in words why the tournament's opening
 // suite cannot give its games their openings, when it names one that cannot:

@@ -395,19 +395,20 @@ TEST(ConsoleFaults, AParticipantNoLongerInstalledIsNamedInTheOneMessage)
 // A run that cannot go on after game 1 unloads both engines and tells the
 // window so: when the result cannot be saved (a directory takes the file's
 // place once engine 1 has started), when the game cannot be appended to the
-// PGN file (a directory put there once engine 1 has started), and when no
-// game is left although the schedule counts more (game 2 was scored before
-// game 1). A file that cannot be saved before the first game plays nothing:
-// it links to a folder whose path leaves no room for the name of a
-// temporary file, though its own name and its lock file's fit (the event's
-// name is short, so that its lock file's name is shorter than a temporary
-// file's).
+// PGN file (a directory put there once engine 1 has started), when game 2
+// cannot be given its opening (the suite deleted once engine 1 has
+// started), and when no game is left although the schedule counts more
+// (game 2 was scored before game 1). A file that cannot be saved before the
+// first game plays nothing: it links to a folder whose path leaves no room
+// for the name of a temporary file, though its own name and its lock file's
+// fit (the event's name is short, so that its lock file's name is shorter
+// than a temporary file's).
 TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
 {
     const std::string unwritten = "The tournament file ./tournaments/Sav.trn could not be written: is a "
                                   "directory.";
     const std::string result = "1/2-1/2 {Draw by insufficient material}";
-    enum class Blocked { never, before_the_run, after_game_1, pgn_file, pgn_file_emptied };
+    enum class Blocked { never, before_the_run, after_game_1, pgn_file, pgn_file_emptied, suite };
     const struct {
         Blocked blocked;
         std::string second_result;
@@ -434,6 +435,13 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
           "missing from it (put it back as it was, or delete the \"pgnsize\" line of \"./tournaments/Sav.trn\" to go "
           "on without them); it is played again when the tournament is resumed.",
           "tournament_finished"}},
+        // The opening suite deleted once engine 1 has started: game 2 cannot
+        // be given its opening.
+        {Blocked::suite, "*", {result},
+         {"new", "engine1name ???", "engine2name ???",
+          "telluser Tournament_stopped Game 2 was not played: its opening suite \"suite.epd\" cannot be opened (no such "
+          "file or directory). Put the suite back as it was; the game is played when the tournament is resumed.",
+          "tournament_finished"}},
         {Blocked::before_the_run, "*", {},
          {"telluser Tournament_not_started The tournament file ./tournaments/Sav.trn could not be written: file name "
           "too long. The tournament has not started: no game was played.",
@@ -444,6 +452,7 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
         const std::string blocking = test.blocked == Blocked::after_game_1 ? commands_blocking_file("tournaments/Sav.trn")
                                      : test.blocked == Blocked::pgn_file   ? "mkdir Sav.pgn\n"
                                      : test.blocked == Blocked::pgn_file_emptied ? ": >Sav.pgn\n"
+                                     : test.blocked == Blocked::suite            ? "rm -f suite.epd\n"
                                                                                  : "";
         write_engines_cfg(console,
                           {{"W", write_engine_wrapper(console.dir(), "w.sh", ConsoleSession::fake_engine(), {}, blocking),
@@ -451,8 +460,8 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
                            {"B", ConsoleSession::fake_engine(), "uci"}});
         console.write_file("suite.epd", "4k3/8/8/3n4/8/8/3N4/4K3 w - -\n");
         write_tournament(console,
-                         {.event = "Sav", .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
-                          .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1, test.second_result}}});
+                         {.event = "Sav", .level = "fixed_depth 1", .suite = "suite.epd", .participants = {"W", "B"},
+                          .games = {{"1", 1, 1, 2}, {"2", 1, 2, 1, test.second_result}}});
         if (test.blocked == Blocked::pgn_file_emptied) {
             console.write_file("Sav.pgn", "*\n\n\n");
         }

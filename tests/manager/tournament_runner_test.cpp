@@ -828,6 +828,30 @@ void first_result_unsaved(const RunnerDir& dir, const std::string& event, const 
     std::filesystem::rename(dir.path() + "/" + trn + ".aside", dir.path() + "/" + trn);
 }
 
+// A run of a two-game match whose two-line opening suite the commands
+// change once game 1 has begun (at W's start): game 2, which the suite can
+// no longer give its opening, is not played, the run says why and stops;
+// then the suite is put back.
+void suite_changed_in_game_1(const RunnerDir& dir, const std::string& event, const std::string& commands,
+                             const std::string& fault)
+{
+    const std::string suite = dir.path() + "/suite.epd";
+    const std::string lines = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"
+                              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -\n";
+    std::ofstream(suite) << lines;
+    fools_mate(dir, event, "", {}, {}, "W", commands);
+    write_tournament(dir.path(), {.event = event, .level = "fixed_depth 1", .suite = suite, .participants = {"W", "B"},
+                                  .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}, .pgn_size = 0});
+    const RunnerDir::Run run = dir.run(event);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.lines, Lines{"1\tW\tB\t0-1"});
+    EXPECT_NE(run.errors.find("tournament-runner: Game 2 was not played: its opening suite \"" + suite + "\" " + fault +
+                              ". Put the suite back as it was; the game is played when the tournament is resumed.\n"),
+              std::string::npos)
+        << run.errors;
+    std::ofstream(suite) << lines;
+}
+
 // Earlier runs and the user leave games in the event's PGN file. Only game
 // 1 of a run that could not save its result, which is the file's last game
 // and starts at the length the ".trn" file recorded, is scored from the PGN
@@ -902,6 +926,19 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
         // A name that ends in a blank, as earlier versions saved it: taken
         // as written.
         {"Blank ", "Blank ", [](const RunnerDir& dir) { fools_mate(dir, "Blank ", ""); }, both_games, {"1", "2"}},
+        // Its opening suite deleted, or cut to one line, during game 1.
+        {"Suite Gone", "Suite Gone",
+         [](const RunnerDir& dir) {
+             suite_changed_in_game_1(dir, "Suite Gone", "rm suite.epd\n",
+                                     "cannot be opened (no such file or directory)");
+         },
+         {"2\tW\tB\t0-1"}, {"1", "2"}},
+        {"Suite Cut", "Suite Cut",
+         [](const RunnerDir& dir) {
+             suite_changed_in_game_1(dir, "Suite Cut", "head -n 1 suite.epd >suite.cut && mv suite.cut suite.epd\n",
+                                     "holds fewer openings than when the run began");
+         },
+         {"2\tW\tB\t0-1"}, {"1", "2"}},
         // A game line whose result is empty, as no version writes it: the
         // game is still to be played.
         {"Unscored", "Unscored",
