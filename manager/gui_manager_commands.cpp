@@ -466,7 +466,6 @@ void GuiManager::command_start_tournament()
             why = refusal;
         }
     } catch (const std::exception& error) {
-        std::cerr << error.what() << std::endl;
         // A tournament was loaded when a name was given: its file is what
         // cannot be read now.
         const bool named = !m_tournament_name.empty();
@@ -481,7 +480,6 @@ void GuiManager::command_start_tournament()
         try {
             m_tournament.save();
         } catch (const std::exception& error) {
-            std::cerr << "GuiManager::command_start_tournament   " << error.what() << std::endl;
             heading = not_started_heading();
             why = unstarted_run_text(error);
         }

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <map>
 
 namespace {
@@ -62,7 +61,6 @@ void GuiManager::finish_game(const std::string& result)
         }
     } catch (const std::exception& error) {
         // A result kept only in memory would be lost: the run stops here.
-        std::cerr << "GuiManager::finish_game   " << error.what() << std::endl;
         abandon_tournament("telluser Tournament_stopped " + unsaved_result_text(error, m_tournament, m_game_number));
         return;
     }

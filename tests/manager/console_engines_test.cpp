@@ -352,6 +352,9 @@ TEST(ConsoleEngines, AClosedOutputQuitsAndEndsTheEngine)
 // that cannot be written (a full disk) quits it as well at its first answer,
 // while its input stays open (a named pipe that the shell keeps open too),
 // with the error named on standard error and 74 as its exit status. A
+// tournament that is not started, none loaded or one whose opening suite is
+// gone, is told on standard output in words, and standard error repeats
+// nothing of it. A
 // tournaments folder that cannot be made is named in a sentence, with 73,
 // before any line.
 TEST(ConsoleEngines, AClosedInputEndsTheConsoleAndAFullOutputIsNamed)
@@ -374,6 +377,16 @@ TEST(ConsoleEngines, AClosedInputEndsTheConsoleAndAFullOutputIsNamed)
     EXPECT_EQ(read("out"), "quit\n");
     EXPECT_EQ(run("<&3 >/dev/full 2>err", "mkfifo in && exec 3<>in && echo '0 ping 1' >&3 && "), 74);
     EXPECT_EQ(read("err"), "manager-console: standard output could not be written: No space left on device\n");
+    write_tournament(dir, {.event = "Lost", .level = "fixed_depth 1", .suite = "lost.epd", .participants = {"W", "W"},
+                           .games = {{"1", 1, 1, 2}}});
+    std::ofstream(dir + "/commands") << "0 start_tournament\n0 load_tournament Lost\n0 start_tournament\n";
+    EXPECT_EQ(run("<commands >out 2>err"), 0);
+    EXPECT_EQ(read("out"), "telluser No_tournament_loaded Make a tournament with Tournament > New / Edit / Reset, or "
+                           "load one.\ntournament_finished\ntelluser Tournament_not_started The tournament \"Lost\" "
+                           "cannot be read: its opening suite \"lost.epd\" cannot be opened (no such file or "
+                           "directory), and its games are played from the suite's openings only.\n"
+                           "tournament_finished\nquit\n");
+    EXPECT_EQ(read("err"), "");
     std::filesystem::remove_all(dir + "/tournaments");
     std::ofstream(dir + "/tournaments") << "not a folder\n";
     EXPECT_EQ(run("</dev/null >out 2>err"), 73);
