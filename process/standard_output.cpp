@@ -46,13 +46,20 @@ bool StandardOutput::flush_all()
         const auto now = std::chrono::steady_clock::now();
         last_words_end = last_words_end.value_or(now + last_words_wait);
         if (now >= *last_words_end) {
+            m_given_up = true;
             return false;
         }
     }
     return m_writer->error() == 0;
 }
 
-std::string StandardOutput::failure() const { return error() == 0 ? "" : std::strerror(error()); }
+std::string StandardOutput::failure() const
+{
+    if (error() != 0) {
+        return std::strerror(error());
+    }
+    return m_given_up ? "the output did not take all of it within half a second of the quit signal" : "";
+}
 
 std::size_t StandardOutput::waiting() const { return m_writer ? m_writer->waiting() : 0; }
 

@@ -41,8 +41,9 @@ public:
     bool flush_all();
     // Whether a write has failed; any thread.
     bool failed() const { return error() != 0; }
-    // Why the first write failed ("No space left on device"); empty while
-    // none has. Any thread.
+    // Why the first write failed ("No space left on device"), or that
+    // flush_all stopped waiting after a signal; empty while neither
+    // happened. Any thread.
     std::string failure() const;
     // How many bytes were printed and wait for a thread of its own to
     // write them; 0 without one. The thread that prints.
@@ -66,4 +67,6 @@ private:
     // its own.
     const QuitSignals* m_signals = nullptr;
     std::optional<OutputThread> m_writer;
+    // Whether flush_all stopped waiting for the output after a signal.
+    std::atomic<bool> m_given_up{false};
 };

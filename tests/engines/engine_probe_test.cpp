@@ -14,7 +14,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <pty.h>
 #include <sstream>
@@ -23,7 +22,6 @@
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -103,25 +101,6 @@ std::pair<int, int> stalled_output()
         return {-1, -1};
     }
     return {ends[1], ends[0]};
-}
-
-// Whether a thread of the process sleeps in a write to its standard output,
-// as one does on a pipe that is full and that nobody reads.
-bool blocked_writing_output(pid_t pid)
-{
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::istringstream call(read_file(task.path() / "syscall"));
-        long number = -1;
-        std::string descriptor;
-        call >> number >> descriptor;
-        const std::string stat = read_file(task.path() / "stat");
-        const std::size_t state = stat.rfind(") ");
-        if (number == SYS_write && descriptor == "0x1" && state != std::string::npos && stat[state + 2] == 'S') {
-            return true;
-        }
-    }
-    return false;
 }
 
 // A terminal: its slave side for the probe's standard output, its master

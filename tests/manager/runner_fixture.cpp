@@ -84,6 +84,9 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
         if (launch.output_full) {
             output = ::open("/dev/full", O_WRONLY);
         }
+        if (launch.output >= 0) {
+            output = launch.output;
+        }
         if (::chdir(m_path.c_str()) != 0 || output < 0 || errors < 0 || ::dup2(output, 1) < 0 || ::dup2(errors, 2) < 0) {
             ::_exit(126);
         }

@@ -23,7 +23,11 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <utility>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace torvane_test {
@@ -1019,10 +1023,31 @@ TEST(TournamentRunner, ATournamentIsPlayedByOneProgramAtATime)
     EXPECT_EQ(after.lines, both_games);
 }
 
+// A full pipe that nobody reads, as a pager on its first page leaves it: its
+// write end, on which a write waits as on any pipe, and its read end, which
+// the caller closes once the writer has ended.
+std::pair<int, int> full_unread_pipe()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return {-1, -1};
+    }
+    for (const std::size_t size : {4096, 1}) {
+        const std::string bytes(size, 'x');
+        while (::write(ends[1], bytes.data(), size) > 0) {
+        }
+    }
+    ::fcntl(ends[1], F_SETFL, 0);
+    return {ends[1], ends[0]};
+}
+
 // Standard output nobody reads any more (a pipe whose reader is gone) or a
 // full disk: the run plays on, as it writes there only at its end; the list
 // is lost, which standard error says with the error's name, and the exit
-// status tells why (SIGPIPE's, not a death by it; a failed write's). Every
+// status tells why (SIGPIPE's, not a death by it; a failed write's). So does
+// one that nobody reads (a pager on its first page), where the list waits to
+// be written until Ctrl+C, once the runner sleeps in a write there: the
+// runner then ends by the signal, within half a second and a slack. Every
 // result is saved.
 TEST(TournamentRunner, AClosedOrFullOutputLosesTheListOnly)
 {
@@ -1030,13 +1055,27 @@ TEST(TournamentRunner, AClosedOrFullOutputLosesTheListOnly)
         RunnerLaunch launch;
         int status;
         const char* error;
+        bool output_stalled = false;
     } cases[] = {{{.output_closed = true}, 128 + SIGPIPE, "Broken pipe"},
-                 {{.output_full = true}, 74, "No space left on device"}};
-    for (const auto& test : cases) {
+                 {{.output_full = true}, 74, "No space left on device"},
+                 {{}, -1, "the output did not take all of it within half a second of the quit signal", true}};
+    for (auto test : cases) {
         RunnerDir dir;
         fools_mate(dir, "Unlisted", "");
-        const RunnerDir::Run run = dir.finish(dir.start("Unlisted", test.launch));
+        const auto [stalled_end, unread_end] = test.output_stalled ? full_unread_pipe() : std::pair{-1, -1};
+        test.launch.output = stalled_end;
+        const int runner = dir.start("Unlisted", test.launch);
+        if (stalled_end >= 0) {
+            ::close(stalled_end);
+            EXPECT_TRUE(eventually([&] { return blocked_writing_output(runner); }, 60s)) << test.error;
+            EXPECT_LT(signal_until_ended(runner, SIGINT, true, 5s), scaled(1500ms));
+        }
+        const RunnerDir::Run run = dir.finish(runner);
+        if (unread_end >= 0) {
+            ::close(unread_end);
+        }
         EXPECT_EQ(run.status, test.status) << run.errors;
+        EXPECT_EQ(run.signal, test.output_stalled ? SIGINT : 0) << run.errors;
         EXPECT_NE(run.errors.find("tournament-runner: the list of the games finished in this run could not be written "
                                   "to standard output; their results are saved in the tournament (" +
                                   std::string(test.error) + ")\n"),

@@ -4,7 +4,13 @@
 #include "tests/support/test_time.h"
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
+
+#include <sys/syscall.h>
 
 namespace torvane_test {
 
@@ -23,6 +29,29 @@ bool process_stopped(pid_t pid)
     for (const ProcessEntry& process : list_processes()) {
         if (process.pid == pid) {
             return process.state == 'T';
+        }
+    }
+    return false;
+}
+
+bool blocked_writing_output(pid_t pid)
+{
+    const auto read_file = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::istringstream call(read_file(task.path() / "syscall"));
+        long number = -1;
+        std::string descriptor;
+        call >> number >> descriptor;
+        const std::string stat = read_file(task.path() / "stat");
+        const std::size_t state = stat.rfind(") ");
+        if (number == SYS_write && descriptor == "0x1" && state != std::string::npos && stat[state + 2] == 'S') {
+            return true;
         }
     }
     return false;

@@ -33,10 +33,12 @@
 // runner started (SIGHUP under nohup) stays ignored. A write to a closed
 // standard output or standard error (the reader of a pipe gone, which
 // SIGPIPE tells) stops the run in the same way; when the list cannot be
-// printed, standard error says so, and why, if it can. Ctrl+Z stops the
-// engines with the runner, and their clocks count only the time it ran; a
-// stop from outside (SIGSTOP) is left out of them too once the runner is
-// continued.
+// printed, standard error says so, and why, if it can. A thread of its own
+// writes the list, so that an output that does not move (a pager on its
+// first page) holds up no quit signal: after one, the list is given half a
+// second. Ctrl+Z stops the engines with the runner, and their clocks count
+// only the time it ran; a stop from outside (SIGSTOP) is left out of them
+// too once the runner is continued.
 //
 // Exit status: 0 when every game of the tournament has a result; 1 when the
 // tournament is missing or unreadable, another program plays it, the run
@@ -210,7 +212,6 @@ int main(int argc, char** argv)
                   << std::endl;
         return 1;
     }
-    StandardOutput output;
     std::optional<QuitSignals> signals;
     try {
         signals.emplace(true);
@@ -218,6 +219,7 @@ int main(int argc, char** argv)
         std::cerr << "tournament-runner: " << failure.what() << std::endl;
         return 1;
     }
+    StandardOutput output(*signals);
     TournamentLock lock;
     const std::optional<Before> before = claim_before(name, lock);
     if (!before) {
