@@ -57,13 +57,13 @@ std::size_t OutputThread::waiting() const
     return m_shared->waiting + m_shared->in_hand;
 }
 
-bool OutputThread::wait_written(std::chrono::milliseconds at_most) const
+bool OutputThread::wait_written(std::chrono::milliseconds at_most, std::size_t left) const
 {
     std::unique_lock lock(m_shared->mutex);
     const Shared& shared = *m_shared;
-    m_shared->progress.wait_for(lock, at_most,
-                                [&shared] { return shared.error != 0 || shared.waiting + shared.in_hand == 0; });
-    return shared.waiting + shared.in_hand == 0;
+    const auto few_enough = [&shared, left] { return shared.waiting + shared.in_hand <= left; };
+    m_shared->progress.wait_for(lock, at_most, [&shared, &few_enough] { return shared.error != 0 || few_enough(); });
+    return few_enough();
 }
 
 int OutputThread::error() const

@@ -23,9 +23,10 @@ public:
     void hand_over(std::string text);
     // How many bytes were handed over and are not written yet.
     std::size_t waiting() const;
-    // Waits until all that was handed over is written or a write has
-    // failed, for at most the time given; true when nothing waits.
-    bool wait_written(std::chrono::milliseconds at_most) const;
+    // Waits until no more than the bytes left of what was handed over are
+    // still to be written (by default none), or a write has failed, for at
+    // most the time given; true when no more than those are.
+    bool wait_written(std::chrono::milliseconds at_most, std::size_t left = 0) const;
     // The errno of the first failed write; 0 while none has failed.
     int error() const;
 

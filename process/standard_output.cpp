@@ -18,10 +18,12 @@ constexpr auto signal_look = std::chrono::milliseconds(50);
 
 StandardOutput::StandardOutput() : m_block(isatty(STDOUT_FILENO) ? 1 : block_size), m_before(std::cout.rdbuf(this)) {}
 
-StandardOutput::StandardOutput(const QuitSignals& signals) : StandardOutput()
+StandardOutput::StandardOutput(const QuitSignals& signals, std::optional<std::size_t> backlog_bound)
+    : StandardOutput()
 {
     m_signals = &signals;
     m_writer.emplace(STDOUT_FILENO);
+    m_backlog_bound = backlog_bound;
 }
 
 StandardOutput::~StandardOutput()
@@ -79,11 +81,27 @@ std::streamsize StandardOutput::xsputn(const char* text, std::streamsize count)
     m_held.append(text, static_cast<std::size_t>(count));
     if (m_block == 1 ? m_held.find('\n') != std::string::npos : m_held.size() >= m_block) {
         write_held();
+        wait_for_room();
     }
     return count;
 }
 
-int StandardOutput::sync() { return write_held() ? 0 : -1; }
+int StandardOutput::sync()
+{
+    const bool written = write_held();
+    wait_for_room();
+    return written ? 0 : -1;
+}
+
+void StandardOutput::wait_for_room() const
+{
+    if (!m_writer || !m_backlog_bound) {
+        return;
+    }
+    while (!m_writer->wait_written(signal_look, *m_backlog_bound) && m_writer->error() == 0 &&
+           m_signals->first() == 0) {
+    }
+}
 
 bool StandardOutput::write_held()
 {

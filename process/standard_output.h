@@ -14,9 +14,10 @@
 // std::cout, buffered as the C library buffers standard output: on a
 // terminal a line goes out at its end, elsewhere once a block is full; all
 // of it at each flush. What goes out is written by the thread that prints,
-// or by a thread of its own, so that printing never waits for the output (a
-// terminal paused with Ctrl+S, a pager that reads no more). Once a write has
-// failed the rest is dropped.
+// or by a thread of its own, so that an output that does not move (a
+// terminal paused with Ctrl+S, a pager that reads no more) holds printing up
+// never, or only while a bounded amount waits and no quit signal has come.
+// Once a write has failed the rest is dropped.
 class StandardOutput : public std::streambuf {
 public:
     // The exit status of a tool whose standard output could not be written
@@ -27,7 +28,11 @@ public:
     StandardOutput();
     // Takes std::cout over, written by a thread of its own; flush_all
     // waits for the output only a while once one of the signals has come.
-    explicit StandardOutput(const QuitSignals& signals);
+    // Without a bound, printing never waits. With one, a flush, or a block
+    // that fills, waits while more than that many bytes wait to be written,
+    // until a write has failed or one of the signals has come: nothing
+    // printed is left out, and what waits stays bounded.
+    explicit StandardOutput(const QuitSignals& signals, std::optional<std::size_t> backlog_bound = std::nullopt);
     // Gives std::cout its buffer back, and what is left to be written to the
     // writing thread, if any, without waiting for it.
     ~StandardOutput() override;
@@ -56,6 +61,7 @@ protected:
 
 private:
     bool write_held();
+    void wait_for_room() const;
     int error() const;
 
     // How much is held before it is written; 1 writes each line at its end.
@@ -67,6 +73,8 @@ private:
     // its own.
     const QuitSignals* m_signals = nullptr;
     std::optional<OutputThread> m_writer;
+    // How much may wait for the thread of its own before printing waits.
+    std::optional<std::size_t> m_backlog_bound;
     // Whether flush_all stopped waiting for the output after a signal.
     std::atomic<bool> m_given_up{false};
 };

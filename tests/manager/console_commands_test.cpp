@@ -1,13 +1,16 @@
 // The window's first commands through the console: time controls, the debug
-// log, refused input reported without ending the manager, and lines that
-// have no handler.
+// log, refused input reported without ending the manager, lines that have no
+// handler, and answers that wait for an output nobody reads for a while.
+#include "tests/engines/engine_receiver.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/session_tokens.h"
+#include "tests/support/process_group.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace torvane_test {
 namespace {
@@ -126,6 +129,28 @@ TEST(ConsoleCommands, LinesQueuedBehindQuitAreHandledAndQuitIsAnsweredOnce)
     const Lines lines = console.lines_for(30s);
     EXPECT_EQ(console.wait_exit(10s), 0);
     EXPECT_EQ(lines, (Lines{"quit", "telluser Level::set(bogus)"}));
+}
+
+// An output that nobody reads for a while (a terminal paused with Ctrl+S),
+// left so for a second after the console sleeps in a write there, while the
+// console answers more than the pipe and the console's own backlog hold, and
+// then quits: read again, it gives every answer, in order, and the console
+// ends as it does.
+TEST(ConsoleCommands, AnOutputReadAgainAfterAPauseLosesNoLine)
+{
+    ConsoleSession console;
+    std::string pings;
+    Lines answers;
+    for (int number = 1; number <= 20000; ++number) {
+        pings += "0 ping " + std::to_string(number) + "\n";
+        answers.push_back("pong " + std::to_string(number));
+    }
+    console.send(pings + "0 quit");
+    answers.push_back("quit");
+    ASSERT_TRUE(eventually([&] { return blocked_writing_output(console.pid()); }, 20s));
+    std::this_thread::sleep_for(scaled(1s).duration());
+    EXPECT_EQ(console.lines_for(30s), answers);
+    EXPECT_EQ(console.wait_exit(10s), 0);
 }
 
 }

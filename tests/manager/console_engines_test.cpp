@@ -3,6 +3,7 @@
 // options reaching the engine, and quitting (or being signalled) with an
 // engine loaded or starting.
 #include "engines/engio.h"
+#include "tests/engines/engine_receiver.h"
 #include "tests/manager/console_fixtures.h"
 #include "tests/manager/session_tokens.h"
 #include "tests/support/peer_programs.h"
@@ -272,7 +273,10 @@ TEST(ConsoleEngines, AUciEngineThatAnswersLateIsNamedAndPlays)
 // engine's quit timeout and a slack below a second one; a quit that waited
 // out the late engine's first answer would take far longer. A signal ignored
 // from the console's start (SIGHUP under nohup, SIGINT in a script's
-// background job) changes nothing before the quit.
+// background job) changes nothing before the quit. So does an output that
+// nobody reads (a pager on its first page) while an engine floods it with
+// analysis: the signal comes once the console sleeps in a write there, and
+// its memory has not grown meanwhile.
 TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
 {
     const struct {
@@ -280,16 +284,17 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         const char* mode;
         bool late;
         int ignored = 0;
+        bool output_stalled = false;
     } cases[] = {
         {"0 quit", "", false},           {"", "", false},                 {"0 quit", "", true},
         {"SIGTERM", "hang_hard", false}, {"SIGINT", "hang_hard", false},  {"SIGHUP", "hang_hard", false},
         {"SIGQUIT", "hang_hard", false},
         {"SIGTERM", "", true},           {"SIGTERM", "hang_hard", false, SIGHUP},
-        {"0 quit", "", false, SIGINT},
+        {"0 quit", "", false, SIGINT},   {"SIGINT", "flood", false, 0, true},
     };
-    for (const auto& [how, mode, late, ignored] : cases) {
+    for (const auto& [how, mode, late, ignored, output_stalled] : cases) {
         const std::string what = std::string(how) + " " + mode + (late ? " late" : "") + " ignoring " +
-                                 std::to_string(ignored);
+                                 std::to_string(ignored) + (output_stalled ? " output stalled" : "");
         ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", mode}}, ignored);
         if (late) {
             console.send("0 load 0 filename " + write_late_wrapper(console));
@@ -300,6 +305,14 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         }
         const std::vector<pid_t> engines = started_engines(console);
         ASSERT_EQ(engines.size(), 1u) << what;
+        if (output_stalled) {
+            ASSERT_TRUE(eventually([&] { return blocked_writing_output(console.pid()); }, 20s)) << what;
+            // What waits to be written stays bounded however long the engine
+            // floods: the manager waits for room (it would take tens of MB).
+            const long before = resident_kib(console.pid());
+            std::this_thread::sleep_for(scaled(1s).duration());
+            EXPECT_LT(resident_kib(console.pid()) - before, 16 * 1024) << what;
+        }
         if (ignored != 0) {
             ::kill(console.pid(), ignored);
             std::this_thread::sleep_for(1s);
@@ -320,7 +333,9 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
             ::kill(console.pid(), numbers.at(signal));
         }
         Lines lines;
-        EXPECT_NO_THROW(lines = console.lines_until("quit", 5s)) << what;
+        if (!output_stalled) {
+            EXPECT_NO_THROW(lines = console.lines_until("quit", 5s)) << what;
+        }
         for (const std::string& line : lines)
             EXPECT_FALSE(starts_with(line, "telluser ")) << what << ": " << line;
         EXPECT_EQ(console.wait_exit(5s), 0) << what;

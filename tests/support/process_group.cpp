@@ -57,6 +57,17 @@ bool blocked_writing_output(pid_t pid)
     return false;
 }
 
+long resident_kib(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 std::vector<pid_t> child_processes(pid_t parent)
 {
     std::vector<pid_t> found;

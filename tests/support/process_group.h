@@ -17,6 +17,9 @@ bool process_stopped(pid_t pid);
 // Whether a thread of the process sleeps in a write to its standard output,
 // as one does on a pipe that is full and that nobody reads.
 bool blocked_writing_output(pid_t pid);
+// The memory that the process holds (its resident set) in KiB; 0 once it has
+// ended.
+long resident_kib(pid_t pid);
 // The processes whose parent is the given one, zombies included.
 std::vector<pid_t> child_processes(pid_t parent);
 // Sends the signal to a process in a group of its own (to the whole group

@@ -5,7 +5,12 @@
 // commands begin with "0 ", e.g. "0 load 1 filename /usr/games/stockfish").
 // Each line the manager sends to the window is printed on standard output,
 // one per line, flushed at once; nothing else goes there (diagnostics go to
-// standard error). "0 wake_up" is sent every 400 ms, as the window's timer
+// standard error). A thread of its own writes it, so that an output that
+// does not move (a terminal paused with Ctrl+S, a pager on its first page)
+// holds up no quit signal; no line is lost to it meanwhile: while more than
+// 64 KiB wait to be written, the manager waits for the output, until a quit
+// signal comes. Once the engines are ended after one, what waits is given
+// half a second. "0 wake_up" is sent every 400 ms, as the window's timer
 // does. Once the manager has answered "quit", the console stops reading,
 // joins the manager and exits with status 0; at the end of its input it
 // sends "0 quit" itself if the manager still runs. SIGTERM, SIGINT, SIGHUP
@@ -53,6 +58,9 @@ constexpr auto wake_up_interval = std::chrono::milliseconds(400);
 constexpr int unmade_folder_status = 73;
 // How often the reader looks at the manager while no input arrives.
 constexpr int poll_ms = 50;
+// How much of the console's output may wait for an output that does not
+// move before the manager waits for it, until a quit signal comes.
+constexpr std::size_t output_backlog = 64 * 1024;
 
 // Feeds standard input to the manager, line by line, until the manager has
 // quit or the input has ended; a quit signal, or an output that cannot be
@@ -107,7 +115,6 @@ int main(int argc, char** argv)
     SignalActions::note_start();
     hold_standard_descriptors();
     JobControl::follow_stops();
-    StandardOutput output;
     std::optional<QuitSignals> signals;
     try {
         signals.emplace(true);
@@ -115,6 +122,7 @@ int main(int argc, char** argv)
         std::cerr << "manager-console: " << failure.what() << std::endl;
         return 1;
     }
+    StandardOutput output(*signals, output_backlog);
     ConsoleInbox inbox(std::cout);
     // The manager makes the per-user folder, which fails in words here
     // rather than as an uncaught error there.
