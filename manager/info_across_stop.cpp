@@ -32,6 +32,16 @@ bool is(const std::string& info, const Word& word, const char* text)
     return info.compare(word.begin, word.end - word.begin, text) == 0;
 }
 
+// Appends info's text from begin to end to kept, after a blank unless kept
+// is empty.
+void append_word(std::string& kept, const std::string& info, std::size_t begin, std::size_t end)
+{
+    if (!kept.empty()) {
+        kept += ' ';
+    }
+    kept.append(info, begin, end - begin);
+}
+
 std::optional<std::int64_t> number(const std::string& info, const Word& word)
 {
     std::int64_t value = 0;
@@ -66,12 +76,12 @@ std::string without_time_across_stop(const std::string& info,
             ++i;
             continue;
         }
-        kept += (kept.empty() ? "" : " ") + info.substr(words[i].begin, words[i].end - words[i].begin);
+        append_word(kept, info, words[i].begin, words[i].end);
     }
     // The free text after the words, as it came.
     const std::size_t text = words.empty() ? 0 : words.back().end;
     if (const std::size_t rest = info.find_first_not_of(' ', text); rest != std::string::npos) {
-        kept += (kept.empty() ? "" : " ") + info.substr(rest);
+        append_word(kept, info, rest, info.size());
     }
     return kept;
 }
