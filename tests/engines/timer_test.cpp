@@ -127,6 +127,11 @@ TEST(Timer, AStopOfAProgramThatFollowsStopsIsLeftOutOnceItIsContinued)
         const auto began = std::chrono::steady_clock::now();
         const pid_t program = ::fork();
         if (program == 0) {
+            // A group of its own, whose parent is in another group of the
+            // session: the system drops a stop by SIGTSTP in a group that has
+            // no such parent (an orphaned one, as a test run from a job that
+            // has ended is), which would leave nothing to test.
+            ::setpgid(0, 0);
             SignalActions::note_start();
             JobControl::follow_stops();
             Timer timer;
