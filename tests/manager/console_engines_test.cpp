@@ -307,11 +307,15 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         ASSERT_EQ(engines.size(), 1u) << what;
         if (output_stalled) {
             ASSERT_TRUE(eventually([&] { return blocked_writing_output(console.pid()); }, 20s)) << what;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
             // What waits to be written stays bounded however long the engine
             // floods: the manager waits for room (it would take tens of MB).
+            // The sanitizers keep freed memory aside, so only a plain build
+            // can tell what is held from what was used.
             const long before = resident_kib(console.pid());
             std::this_thread::sleep_for(scaled(1s).duration());
             EXPECT_LT(resident_kib(console.pid()) - before, 16 * 1024) << what;
+#endif
         }
         if (ignored != 0) {
             ::kill(console.pid(), ignored);
