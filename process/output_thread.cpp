@@ -1,11 +1,11 @@
 #include "process/output_thread.h"
 
-#include <cerrno>
+#include "process/write_whole.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 struct OutputThread::Shared {
     std::mutex mutex;
@@ -88,18 +88,7 @@ void OutputThread::write_until_ended(const std::shared_ptr<Shared>& shared, int 
         shared->waiting -= piece.size();
         shared->in_hand = piece.size();
         lock.unlock();
-        int error = 0;
-        for (std::size_t done = 0; done < piece.size();) {
-            const ssize_t written = ::write(descriptor, piece.data() + done, piece.size() - done);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                error = written < 0 ? errno : EIO;
-                break;
-            }
-            done += static_cast<std::size_t>(written);
-        }
+        const int error = write_whole(descriptor, piece);
         lock.lock();
         shared->in_hand = 0;
         if (error != 0) {

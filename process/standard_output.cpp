@@ -1,6 +1,7 @@
 #include "process/standard_output.h"
 
-#include <cerrno>
+#include "process/write_whole.h"
+
 #include <chrono>
 #include <cstring>
 #include <iostream>
@@ -110,17 +111,8 @@ bool StandardOutput::write_held()
         m_held.clear();
         return m_writer->error() == 0;
     }
-    std::size_t done = 0;
-    while (m_error == 0 && done < m_held.size()) {
-        const ssize_t written = ::write(STDOUT_FILENO, m_held.data() + done, m_held.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            m_error = written < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(written);
+    if (m_error == 0) {
+        m_error = write_whole(STDOUT_FILENO, m_held);
     }
     m_held.clear();
     return m_error == 0;
