@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
@@ -53,6 +54,17 @@ void begin_change() noexcept
 }
 
 void end_change() noexcept { g_generation.fetch_add(1, std::memory_order_acq_rel); }
+
+// Takes the SIGCONT that waits, without waiting.
+void take_continue() noexcept
+{
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGCONT);
+    const timespec no_wait{};
+    while (sigtimedwait(&only, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+}
 
 void raise_to(std::atomic<std::int64_t>& value, std::int64_t at) noexcept
 {
@@ -136,7 +148,11 @@ void ProgramClock::ran_at(std::chrono::steady_clock::time_point moment) noexcept
 void ProgramClock::continued() noexcept
 {
     begin_change();
+    // While the continue waits, no reader takes the time for a sign of
+    // life; once it is taken, readers may, and no clock is read before the
+    // change ends: the last sign of life before the stop is read first.
     const std::int64_t ran = g_ran_ns.load(std::memory_order_acquire);
+    take_continue();
     if (g_stop_began_ns.load(std::memory_order_acquire) == 0 && ran != 0) {
         const std::int64_t now = steady_ns();
         if (now > ran + allowance_ns) {

@@ -39,9 +39,10 @@ public:
     // For UnseenStops: the program ran at that moment of the system's steady
     // clock (the first call starts the allowance).
     static void ran_at(std::chrono::steady_clock::time_point moment) noexcept;
-    // For UnseenStops: the program has been continued; unless a stop it took
-    // is under way, the time since it last ran, beyond the allowance, is left
-    // out from now on.
+    // For UnseenStops, once a SIGCONT waits: the program has been
+    // continued. Takes that SIGCONT, and unless a stop the program took is
+    // under way, the time since it last ran, beyond the allowance, is left
+    // out from now on; no clock is read meanwhile.
     static void continued() noexcept;
 
     // The real time since the latest stop that was left out ended: 0 while

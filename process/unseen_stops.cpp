@@ -43,24 +43,21 @@ bool continue_pending()
     return false;
 }
 
-// The watch's thread, which takes no signal but SIGCONT, by waiting for it:
-// so no handler that changes ProgramClock can interrupt it while it changes
-// the clock itself.
+// The watch's thread, which takes no signal: so no handler that changes
+// ProgramClock can interrupt it while it changes the clock itself. It looks
+// for a waiting SIGCONT instead of waiting for one, as one that it took
+// before ProgramClock::continued would leave the clock's readers free to
+// take the time since the stop for a sign of life.
 void watch_for_continue()
 {
-    const sigset_t continued = only_continue();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(look_interval);
-    const timespec interval{static_cast<time_t>(seconds.count()),
-                            static_cast<long>(std::chrono::nanoseconds(look_interval - seconds).count())};
     for (;;) {
-        if (sigtimedwait(&continued, nullptr, &interval) > 0) {
-            ProgramClock::continued();
-            continue;
-        }
+        std::this_thread::sleep_for(look_interval);
         // A moment read after a stop could be taken for one before it: one
         // read while SIGCONT waits is left to the continue.
         const auto moment = std::chrono::steady_clock::now();
-        if (!continue_pending()) {
+        if (continue_pending()) {
+            ProgramClock::continued();
+        } else {
             ProgramClock::ran_at(moment);
         }
     }

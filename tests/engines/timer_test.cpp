@@ -134,6 +134,19 @@ TEST(Timer, AStopOfAProgramThatFollowsStopsIsLeftOutOnceItIsContinued)
             ::setpgid(0, 0);
             SignalActions::note_start();
             JobControl::follow_stops();
+            // Threads that read the clock all the time, as engine readers
+            // and clock checks do: the continue must be taken before any of
+            // them can take the time since the stop for a sign of life.
+            for (int reader = 0; reader < 3; ++reader) {
+                std::thread([] {
+                    for (;;) {
+                        for (int read = 0; read < 20000; ++read)
+                            (void)ProgramClock::now();
+                        // A sanitizer takes the program's signals here.
+                        std::this_thread::sleep_for(1us);
+                    }
+                }).detach();
+            }
             Timer timer;
             timer.start();
             char go = 0;
