@@ -170,7 +170,9 @@ private:
     // The clock and health test of engine games: of both engines in a
     // tournament game, of engine 1 while it is to move against the human.
     void check_engines();
-    // Against the human, engine 1 loses only by going silent (silence_verdict).
+    // Against the human, engine 1 loses by going silent (silence_verdict)
+    // here, and by a move that came too late (time_loss_after_move) when it
+    // is played.
     void check_engine1_against_human();
     // The move that coordinate text names in the manager's position (not
     // checked for legality); the null move when the text names none.
