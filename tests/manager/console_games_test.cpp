@@ -267,6 +267,49 @@ TEST(ConsoleGames, AnEngineThatMovesTooLateLosesToTheHuman)
     }
 }
 
+// Against the human from a Chess960 start, an engine that cannot be told of
+// Chess960 (UCI without the option, xboard) is named to the user before its
+// first move, once for the game; one with the option is not named.
+TEST(ConsoleGames, AnEngineThatCannotBeToldOfChess960IsNamedBeforeItsGame)
+{
+    const struct {
+        std::string protocol;
+        std::string modes;
+        std::string name;  // none: not named
+        std::string why;
+    } cases[] = {
+        {"1", "", "FakeEngine 1.0", "it has no UCI_Chess960 option"},
+        {"1", "chess960", "", ""},
+        {"2", "", "NoNameYet", "an xboard engine is put into no variant"},
+    };
+    for (const auto& test : cases) {
+        ConsoleSession console({{"TORVANE_FAKE_MOVES", "c1a3 b1b2"}, {"TORVANE_FAKE_MODE", test.modes}});
+        console.send("0 load " + test.protocol + " filename " + ConsoleSession::fake_engine());
+        console.send("0 level fixed_depth 1");
+        console.send("0 setboard 4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB - 0 1");
+        console.send("0 go");
+        Lines lines = console.lines_until("shout");
+        console.send("0 usermove g7g6");
+        const Lines more = console.lines_until("shout");
+        lines.insert(lines.end(), more.begin(), more.end());
+        Lines named;
+        for (const std::string& line : lines) {
+            if (line.find("Chess960") != std::string::npos) {
+                named.push_back(line);
+            }
+        }
+        const Lines expected = test.name.empty()
+            ? Lines{}
+            : Lines{"telluser engine1 " + test.name + " may not play this game: it starts from a Chess960 position, "
+                                                      "which the engine cannot be told of (" + test.why + ")"};
+        EXPECT_EQ(named, expected) << test.protocol << " " << test.modes;
+        if (!named.empty()) {
+            EXPECT_LT(std::find(lines.begin(), lines.end(), named.front()),
+                      std::find(lines.begin(), lines.end(), "move c1a3"));
+        }
+    }
+}
+
 // The clock lines an engine was given, in order: UCI "go", xboard "time" and "otim".
 Lines clock_lines(const std::string& received)
 {
