@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/chess960_start.h"
+#include "engines/chess960_option.h"
 #include "engines/engine_variables.h"
 #include "engines/legal_move.h"
 #include "process/program_clock.h"
@@ -64,7 +66,7 @@ std::optional<bool> chess960_setting(const std::string& line)
 
 }
 
-UciEngine::UciEngine() : m_ponder(false), m_search_white(true), m_chess960(false) {}
+UciEngine::UciEngine() : m_ponder(false), m_search_white(true), m_chess960(false), m_chess960_told(false) {}
 
 void UciEngine::operator()() { run_driver_loop("UciEngine::operator()"); }
 
@@ -85,6 +87,7 @@ void UciEngine::new_game()
     std::lock_guard lock(m_search_mtx);
     m_position.set_start_position();
     m_ponder_fen.clear();
+    m_chess960_told = false;
     send("ucinewgame");
     send("isready");
 }
@@ -115,6 +118,7 @@ void UciEngine::go()
     }
     if (stop_searches())
         debug_line(" <- UciEngine::go()    stop");
+    tell_chess960();
     const std::string position = position_line();
     send(position);
     debug_line(" <- UciEngine::go()    " + position);
@@ -128,6 +132,7 @@ void UciEngine::go_infinite()
 {
     std::lock_guard lock(m_search_mtx);
     stop_searches();
+    tell_chess960();
     const std::string position = position_line();
     send(position);
     debug_line(" <- UciEngine::go()    " + position);
@@ -205,6 +210,21 @@ void UciEngine::send_waiting_options()
             m_chess960 = *chess960;
     }
     m_waiting_options.clear();
+}
+
+void UciEngine::tell_chess960()
+{
+    const auto option = chess960_option_name(m_ev->get_options());
+    if (!option)
+        return;
+    const bool chess960 = chess960_start(m_position);
+    if (m_chess960_told && chess960 == m_chess960)
+        return;
+    const std::string line = "setoption name " + *option + " value " + (chess960 ? "true" : "false");
+    send(line);
+    debug_line(" <- UciEngine::go()    " + line);
+    m_chess960 = chess960;
+    m_chess960_told = true;
 }
 
 std::string UciEngine::position_line() const

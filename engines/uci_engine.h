@@ -15,7 +15,10 @@
 // its "bestmove" arrives, so the answer to a search that was stopped (by stop,
 // a new game or a ponder miss) is recognised: it is neither forwarded as the
 // engine's move nor followed by pondering. An engine switched to Chess960 mode
-// gets every castling as the king taking its own rook.
+// gets every castling as the king taking its own rook. An engine that has the
+// "UCI_Chess960" option is told, before the first search of each game and
+// whenever it was told otherwise since, whether the game is Chess960
+// (chess960_start), whatever its settings say: they stay as they are.
 class UciEngine : public BaseEngine {
 public:
     UciEngine();
@@ -75,6 +78,9 @@ private:
         bool timed;   // the engine's clock runs for this search
     };
 
+    // Sends "setoption name UCI_Chess960 value true" (or "false") when the
+    // engine has the option and was not told this game's kind yet.
+    void tell_chess960();
     std::string position_line() const;
     // The search limits of the level for the colour, e.g. "depth 12" or
     // "wtime ...", with the clock's present times.
@@ -109,4 +115,7 @@ private:
     // The engine was last told "UCI_Chess960" is "true": it reads castling
     // only as the king taking its own rook, so moves are sent that way.
     bool m_chess960;
+    // The engine was told the kind of the game being played; a new game
+    // tells it again.
+    bool m_chess960_told;
 };

@@ -12,6 +12,7 @@
 #include "engines/timer.h"
 #include "game/gui_book.h"
 #include "game/polyglot_book.h"
+#include "manager/chess960_warnings.h"
 #include "manager/command_words.h"
 #include "manager/gui_manager_mode.h"
 #include "manager/line_queue.h"
@@ -167,10 +168,15 @@ private:
     void forget_engine1_crashes();
     // Engine 1 thinks on the manager's position, told the human's time left.
     void engine1_go(GuiEngine& engine1);
+    // Tells the window, once per key, that the engine of the slot may not
+    // play the game's Chess960 start (chess960_warning).
+    void tell_chess960_doubt(int slot, const std::string& key);
     // The clock and health test of engine games: of both engines in a
     // tournament game, of engine 1 while it is to move against the human.
     void check_engines();
-    // Against the human, engine 1 loses only by going silent (silence_verdict).
+    // Against the human, engine 1 loses by going silent (silence_verdict)
+    // here, and by a move that came too late (time_loss_after_move) when it
+    // is played.
     void check_engine1_against_human();
     // The move that coordinate text names in the manager's position (not
     // checked for legality); the null move when the text names none.
@@ -296,4 +302,6 @@ private:
     int m_game_number;
     // Engine 1 has been restarted after a crash in the game being played.
     bool m_engine1_restarted;
+    // Forgotten at the start of a tournament run.
+    Chess960Warnings m_chess960_warnings;
 };

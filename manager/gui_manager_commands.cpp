@@ -493,6 +493,7 @@ void GuiManager::command_start_tournament()
     m_mode = GuiManagerMode::match;
     m_substate = substate_idle;
     m_level = Level(m_tournament.get_level());
+    m_chess960_warnings.forget();
     send("new");
     start_tournament_game();
 }

@@ -157,6 +157,9 @@ void GuiManager::start_tournament_game()
     GuiEngine* engine2 = engine(2);
     const TournamentOpening opening = begin_tournament_game(*engine1, *engine2, &m_log, m_level, m_position);
     m_record.start(m_tournament, game, *engine1, *engine2, opening, m_position);
+    for (int slot : {1, 2}) {
+        tell_chess960_doubt(slot, player_name(*engine(slot)));
+    }
     // The time control goes as the "level" of these tags: the window's clocks
     // take it before the diagram starts them.
     for (const auto& [tag, value] : tournament_game_tags(*engine1, *engine2, game, m_tournament)) {

@@ -5,6 +5,7 @@
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/gui_engine_clock.h"
+#include "manager/telluser_line.h"
 #include "manager/time_verdicts.h"
 
 #include <algorithm>
@@ -67,6 +68,13 @@ void GuiManager::play_human_computer()
     if (m_substate == engine1_to_move && pending && engine1) {
         send("move " + m_pending.to_string());
         send((engine1->is_white() ? "wtime " : "btime ") + clock_text(engine1->get_time_left()));
+        // The engine's clock is kept as in engine games: a move that came
+        // too late loses, whatever the engine answered meanwhile.
+        if (const auto loss = time_loss_after_move(GuiEngineClock(*engine1), false)) {
+            m_pending.clear();
+            finish_game(*loss);
+            return;
+        }
         send("shout");
         if (play_pending_move()) {
             m_substate = human_to_move;
@@ -77,9 +85,19 @@ void GuiManager::play_human_computer()
 
 void GuiManager::engine1_go(GuiEngine& engine1)
 {
+    tell_chess960_doubt(1, player_name(engine1) + "\n" + m_position.start_fen());
     engine1.set_position(m_position);
     engine1.set_opponent_time(static_cast<std::uint64_t>(std::max<std::int64_t>(m_human_clock.time_left_now(), 0)));
     engine1.go();
+}
+
+void GuiManager::tell_chess960_doubt(int slot, const std::string& key)
+{
+    if (const GuiEngine* loaded = engine(slot)) {
+        if (const auto warning = m_chess960_warnings.first(*loaded, m_position, key)) {
+            send(telluser_line("engine" + std::to_string(slot), *warning));
+        }
+    }
 }
 
 bool GuiManager::play_pending_move()

@@ -8,6 +8,7 @@
 #include "engines/level.h"
 #include "engines/timer.h"
 #include "game/gui_book.h"
+#include "manager/chess960_warnings.h"
 #include "manager/line_queue.h"
 #include "manager/manager.h"
 #include "manager/tournament_game_start.h"
@@ -149,4 +150,5 @@ private:
     Tournament m_tournament;
     TournamentRecord m_record;
     int m_game_number;
+    Chess960Warnings m_chess960_warnings;
 };

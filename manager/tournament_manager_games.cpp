@@ -37,6 +37,11 @@ void TournamentManager::start_tournament_game()
     GuiEngine& engine2 = *m_engine2;
     const TournamentOpening opening = begin_tournament_game(engine1, engine2, &m_log, m_level, m_position);
     m_record.start(m_tournament, game, engine1, engine2, opening, m_position);
+    for (const GuiEngine* seated : {&engine1, &engine2}) {
+        if (const auto warning = m_chess960_warnings.first(*seated, m_position, player_name(*seated))) {
+            diagnostic() << "game " << m_game_number << ": " << *warning << std::endl;
+        }
+    }
     if (no_legal_move(m_position, m_generator)) {
         // An opening that is already mate or stalemate is the whole game.
         finish_game("");

@@ -187,6 +187,35 @@ TEST_F(EngineGameTest, AnEngineThatCannotTakeThePositionIsToldInWords)
     EXPECT_EQ(probe->plies(), 0);
 }
 
+// An engine that answers "isready" at once but moves 5 s after its search
+// began, on a clock of 2 s: its late move is shown, and the game ends as its
+// loss on time. Before the game from a Chess960 start, the xboard engine is
+// named as one that may not play it.
+TEST_F(EngineGameTest, AnEngineThatMovesTooLateLosesOnTimeAndOneNotToldOfChess960IsNamed)
+{
+    activate("Debug");
+    FakeEngineMode steady("steady,legal");
+    setenv("TORVANE_FAKE_DELAY_MS", "5000", 1);
+    load_engine("load 3 filename " + fake_engine(""));
+    unsetenv("TORVANE_FAKE_DELAY_MS");
+    probe->set_position_from_line("4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB - 0 1");
+    send("level sudden_death 0 0:02 0");
+    send("human_computer");
+    std::string named;
+    std::string words;
+    answer_message(named, &words);
+    send("go");
+    ASSERT_TRUE(run_until([&named] { return !named.empty(); }, 20s));
+    EXPECT_EQ(named + ":" + words, "engine1: FakeEngine 1.0 may not play this game: it starts from a Chess960 position, "
+                                    "which the engine cannot be told of (an xboard engine is put into no variant)");
+    std::string result;
+    answer_message(result_box, &result);
+    ASSERT_TRUE(run_until([this] { return !result_box.empty(); }, 30s));
+    EXPECT_EQ(result_box + result, "result: 0-1");
+    EXPECT_EQ(probe->game().get_result(), "0-1");
+    EXPECT_EQ(probe->plies(), 1) << log();
+}
+
 // A move that reaches the manager while the engine thinks is refused, and the
 // window says so.
 TEST_F(EngineGameTest, AMoveWhileTheEngineThinksIsRefusedWithAMessage)

@@ -1,7 +1,11 @@
+#include "core/chess960.h"
+#include "core/chess960_start.h"
 #include "core/chess_position.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -137,6 +141,48 @@ TEST(PositionFenTest, Chess960FlagWritesFileLetters)
     EXPECT_EQ(position.fen(), "1r4kr/8/8/8/8/8/8/1R4KR w HBhb - 0 1");
     position.set_fen("5rkr/8/8/8/8/8/8/5RKR w FHfh - 0 1");
     EXPECT_EQ(position.fen(), "5rkr/8/8/8/8/8/8/5RKR w HFhf - 0 1");
+}
+
+// A game is Chess960 when its start holds a castling right that standard
+// chess cannot write; the moves played since leave it so.
+TEST(PositionFenTest, Chess960StartsAreThoseWhoseCastlingStandardChessCannotWrite)
+{
+    const struct {
+        std::string fen;
+        std::string moves;
+        bool chess960;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "e2e4 e7e5", false},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w HAha - 0 1", "", false},
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "", false},
+        {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 0 1", "", true},
+        {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 0 1", "g1h1 g8h8", true},
+        {"4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB - 0 1", "", true},
+        {"4k3/8/8/8/8/8/8/R3K1R1 w G - 0 1", "", true},
+        {"rnbkqbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBKQBNR w KQkq - 0 1", "", true},
+        {"rnbk1bnr/pppppppp/8/8/8/8/PPPPPPPP/RNBK1BNR w - - 0 1", "", false},
+    };
+    for (const auto& c : cases) {
+        ChessPosition position;
+        position.set_fen(c.fen);
+        std::istringstream moves(c.moves);
+        for (std::string move; moves >> move;) {
+            position.make_move(position.convert_to_move(move));
+        }
+        EXPECT_EQ(chess960_start(position), c.chess960) << c.fen << " " << c.moves;
+    }
+    // Of the 960 starts, those with the king between the rooks in their
+    // corners castle as in standard chess.
+    int standard_castling = 0;
+    for (std::uint32_t number = 0; number < 960; ++number) {
+        ChessPosition position;
+        position.set_chess960_position(number);
+        const std::string rank = chess960_back_rank(number);
+        const bool corners = rank[0] == 'R' && rank[4] == 'K' && rank[7] == 'R';
+        standard_castling += corners ? 1 : 0;
+        EXPECT_EQ(chess960_start(position), !corners) << rank;
+    }
+    EXPECT_EQ(standard_castling, 18);
 }
 
 TEST(PositionFenTest, ImpossibleEnPassantSquaresAreDropped)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engines/level.h"
+#include "engines/option.h"
 #include "engines/uci_engine.h"
 #include "tests/engines/driver_harness.h"
 #include "tests/engines/position_helpers.h"
@@ -98,6 +99,54 @@ TEST(UciEngine, PositionLineFromAFenWithAndWithoutMoves)
         engine.go();
         best_answer(*harness);
         EXPECT_EQ(harness->received(), (Lines{option, "position fen " + fen + moves, "isready", "go depth 3"}));
+    }
+}
+
+// An engine with the UCI_Chess960 option (named in its own case) is told at
+// the first search of each game, and whenever the game's kind changes,
+// whether the game is Chess960, whatever its settings hold; the settings
+// stay. An engine without the option is told nothing.
+TEST(UciEngine, AnEngineWithTheChess960OptionIsToldTheKindOfEachGame)
+{
+    const std::string chess960 = "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 0 1";
+    const auto position_line = [](const std::string& fen, const std::string& moves) {
+        return "position fen " + fen + " moves" + (moves.empty() ? "" : " " + moves);
+    };
+    for (const bool has_option : {true, false}) {
+        auto harness = uci("", "g8h8 e7e5 e7e5 e7e5");
+        BaseEngine& engine = harness->driver();
+        if (has_option) {
+            harness->ev().set_option(Option("option name uci_Chess960 type check default false"));
+        }
+        const auto told = [&](const std::string& line) { return has_option ? Lines{line} : Lines{}; };
+        const auto search = [&](const std::string& fen, const std::string& moves) {
+            engine.set_position(position_after(fen, moves));
+            engine.go();
+            best_answer(*harness);
+            return harness->received();
+        };
+        const auto searched = [&](const Lines& first, const std::string& fen, const std::string& moves) {
+            Lines lines = first;
+            for (const std::string& line : {position_line(fen, moves), std::string("isready"), std::string("go depth 3")}) {
+                lines.push_back(line);
+            }
+            return lines;
+        };
+        engine.set_level(Level("fixed_depth 3"));
+        EXPECT_EQ(search(chess960, "g1h1"),
+                  searched(told("setoption name uci_Chess960 value true"), chess960, "g1h1")) << has_option;
+        EXPECT_EQ(search(start_fen, "e2e4"),
+                  searched(told("setoption name uci_Chess960 value false"), start_fen, "e2e4")) << has_option;
+        engine.new_game();
+        harness->received();
+        EXPECT_EQ(search(start_fen, "e2e4"),
+                  searched(told("setoption name uci_Chess960 value false"), start_fen, "e2e4")) << has_option;
+        EXPECT_EQ(search(start_fen, "e2e4"), searched({}, start_fen, "e2e4")) << has_option;
+        const auto options = harness->ev().get_options();
+        if (has_option) {
+            EXPECT_EQ(options.at("uci_Chess960").get_value(), "false");
+            EXPECT_FALSE(options.at("uci_Chess960").get_changed());
+        }
     }
 }
 

@@ -230,6 +230,86 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
     }
 }
 
+// Engine 1 answers "isready" and "ping" at once but moves only 5 s after its
+// search began, on a clock of 2 s: against the human, in UCI and in xboard,
+// its move comes too late and loses on time, after the move and its clock
+// line have been told; the game does not go on.
+TEST(ConsoleGames, AnEngineThatMovesTooLateLosesToTheHuman)
+{
+    const struct {
+        std::string modes;
+        std::string protocol;
+    } cases[] = {{"steady,legal", "uci"}, {"steady,legal,no_uci", "xboard_v2"}};
+    std::vector<std::future<void>> rows;
+    for (const auto& test : cases) {
+        rows.push_back(std::async(std::launch::async, [&test] {
+            ConsoleSession console({{"TORVANE_FAKE_MODE", test.modes}, {"TORVANE_FAKE_DELAY_MS", "5000"}});
+            write_engines_cfg(console, {{"Late", ConsoleSession::fake_engine(), test.protocol}});
+            console.send("0 load 1 name Late");
+            console.send("0 level sudden_death 0 0:02 0");
+            console.send("0 human_computer");
+            console.send("0 usermove e2e4");
+            const Lines lines = console.lines_until(
+                [](const std::string& line) { return line == "shout" || starts_with(line, "telluser result: "); },
+                40s);
+            ASSERT_GE(lines.size(), 3u) << test.protocol;
+            const auto clock_line = std::find_if(lines.begin(), lines.end(),
+                                                 [](const std::string& line) { return starts_with(line, "btime "); });
+            ASSERT_NE(clock_line, lines.end()) << test.protocol;
+            EXPECT_LT(std::stoi(clock_line->substr(6)), -500) << test.protocol;
+            EXPECT_TRUE(starts_with(*(clock_line - 1), "move ")) << test.protocol;
+            EXPECT_EQ(result_lines(lines), Lines{"1-0 {time}"}) << test.protocol;
+            EXPECT_EQ(lines.back(), "telluser result: 1-0") << test.protocol;
+        }));
+    }
+    for (auto& row : rows) {
+        row.get();
+    }
+}
+
+// Against the human from a Chess960 start, an engine that cannot be told of
+// Chess960 (UCI without the option, xboard) is named to the user before its
+// first move, once for the game; one with the option is not named.
+TEST(ConsoleGames, AnEngineThatCannotBeToldOfChess960IsNamedBeforeItsGame)
+{
+    const struct {
+        std::string protocol;
+        std::string modes;
+        std::string name;  // none: not named
+        std::string why;
+    } cases[] = {
+        {"1", "", "FakeEngine 1.0", "it has no UCI_Chess960 option"},
+        {"1", "chess960", "", ""},
+        {"2", "", "NoNameYet", "an xboard engine is put into no variant"},
+    };
+    for (const auto& test : cases) {
+        ConsoleSession console({{"TORVANE_FAKE_MOVES", "c1a3 b1b2"}, {"TORVANE_FAKE_MODE", test.modes}});
+        console.send("0 load " + test.protocol + " filename " + ConsoleSession::fake_engine());
+        console.send("0 level fixed_depth 1");
+        console.send("0 setboard 4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB - 0 1");
+        console.send("0 go");
+        Lines lines = console.lines_until("shout");
+        console.send("0 usermove g7g6");
+        const Lines more = console.lines_until("shout");
+        lines.insert(lines.end(), more.begin(), more.end());
+        Lines named;
+        for (const std::string& line : lines) {
+            if (line.find("Chess960") != std::string::npos) {
+                named.push_back(line);
+            }
+        }
+        const Lines expected = test.name.empty()
+            ? Lines{}
+            : Lines{"telluser engine1 " + test.name + " may not play this game: it starts from a Chess960 position, "
+                                                      "which the engine cannot be told of (" + test.why + ")"};
+        EXPECT_EQ(named, expected) << test.protocol << " " << test.modes;
+        if (!named.empty()) {
+            EXPECT_LT(std::find(lines.begin(), lines.end(), named.front()),
+                      std::find(lines.begin(), lines.end(), "move c1a3"));
+        }
+    }
+}
+
 // The clock lines an engine was given, in order: UCI "go", xboard "time" and "otim".
 Lines clock_lines(const std::string& received)
 {

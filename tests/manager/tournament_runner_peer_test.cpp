@@ -198,5 +198,36 @@ TEST(TournamentRunnerPeer, Chess960MatchOfStockfishEnginesThatCastle)
     EXPECT_GE(castled, 2);
 }
 
+// The same engines with nothing set in engines.cfg: the program tells each
+// whether its game is Chess960, from a Chess960 start and from the standard
+// one alike, so every castling is read as meant and no game is lost by an
+// illegal move; where castling mates, it mates.
+TEST(TournamentRunnerPeer, Chess960MatchOfStockfishEnginesToldOfTheirGames)
+{
+    RunnerDir dir;
+    write_engines_cfg(dir.path(), {{"Stockfish A", peer_program("stockfish"), "uci"},
+                                   {"Stockfish B", peer_program("stockfish"), "uci"}});
+    std::ofstream(dir.path() + "/starts.epd") << "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf -\n"
+                                                 "4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB -\n"
+                                                 "4k3/8/8/8/8/8/8/4K2R w K -\n";
+    TournamentFile tournament{.event = "Told", .level = "fixed_depth 8", .suite = dir.path() + "/starts.epd",
+                              .participants = {"Stockfish A", "Stockfish B"}};
+    tournament.games = {{"1", 1, 1, 2}, {"2", 1, 2, 1}, {"3", 2, 1, 2}, {"4", 3, 1, 2}};
+    write_tournament(dir.path(), tournament);
+
+    const RunnerDir::Run run = dir.run("Told", 300s);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Chess960"), std::string::npos) << run.errors;
+    const Lines games = pgn_games(dir.path() + "/Told.pgn");
+    ASSERT_EQ(games.size(), 4u);
+    EXPECT_NE(games[2].find("1.O-O#"), std::string::npos) << games[2];
+    int castled = 0;
+    for (const std::string& game : games) {
+        EXPECT_EQ(game.find("illegal"), std::string::npos) << game;
+        castled += game.find(".O-O") != std::string::npos || game.find("...O-O") != std::string::npos;
+    }
+    EXPECT_GE(castled, 3);
+}
+
 }
 }

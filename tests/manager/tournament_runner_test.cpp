@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <sstream>
 #include <utility>
 
 #include <fcntl.h>
@@ -117,6 +118,43 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
     for (const std::string& move : moves_with_comments(games[1]))
         played.push_back(move.substr(0, move.find(' ')));
     EXPECT_EQ(played, (Lines{"d2d4", "d7d5", "g1f3"}));
+}
+
+// From a Chess960 start, an engine that cannot be told of Chess960 (a UCI
+// engine without the option, an xboard engine) is named on standard error
+// before its first such game of the run, and once only; one with the option
+// is not named, nor is any engine before a game from the standard start.
+TEST(TournamentRunner, EnginesThatCannotBeToldOfChess960AreNamedBeforeTheirGame)
+{
+    RunnerDir dir;
+    const auto engine = [&dir](const std::string& name, const std::string& modes) {
+        return scripted_fake_engine(dir.path(), name, "c1a3", "fake_engine", {{"TORVANE_FAKE_MODE", modes}});
+    };
+    write_engines_cfg(dir.path(), {{"Plain", engine("plain", ""), "uci"},
+                                   {"Told", engine("told", "chess960"), "uci"},
+                                   {"Board", engine("board", ""), "xboard_v2"}});
+    const std::string suite = dir.path() + "/suite.epd";
+    std::ofstream(suite) << "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"
+                            "4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB -\n";
+    write_tournament(dir.path(), {.event = "Variant", .level = "fixed_depth 1", .suite = suite,
+                                  .participants = {"Plain", "Told", "Board"},
+                                  .games = {{"1", 1, 1, 3}, {"2", 2, 2, 1}, {"3", 2, 1, 2}, {"4", 2, 3, 2}}});
+
+    const RunnerDir::Run run = dir.run("Variant");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.lines.size(), 4u);
+    const std::string words = " may not play this game: it starts from a Chess960 position, which the engine cannot "
+                              "be told of (";
+    const Lines told = {"tournament-runner: game 2: Plain" + words + "it has no UCI_Chess960 option)",
+                        "tournament-runner: game 4: Board" + words + "an xboard engine is put into no variant)"};
+    Lines named;
+    std::istringstream errors(run.errors);
+    for (std::string line; std::getline(errors, line);) {
+        if (line.find("Chess960") != std::string::npos) {
+            named.push_back(line);
+        }
+    }
+    EXPECT_EQ(named, told) << run.errors;
 }
 
 // Fool's mate, 1.f3 e5 2.g4 Qh4#, in every game: engine 1 is White and UCI,

@@ -75,6 +75,7 @@
 //                 it searches or not
 //   multipv       reports three lines of analysis per UCI search, the line
 //                 of its move first, each with its own score
+//   chess960      announces the option UCI_Chess960 (UCI)
 // The mode none answers every UCI search with "bestmove (none)". Once it has
 // answered "uci" it takes "xboard" and "protover" for unknown commands, as
 // UCI engines do.
@@ -462,6 +463,9 @@ void uci_handshake()
     say("option name Ponder type check default false");
     say("option name Style type combo default Normal var Solid var Normal var Risky");
     say("option name Clear Hash type button");
+    if (has_mode("chess960")) {
+        say("option name UCI_Chess960 type check default false");
+    }
     if (has_mode("many_options")) {
         for (int i = 1; i <= 300; ++i) {
             say("option name Knob" + std::to_string(i) + " type spin default " + std::to_string(i) +
