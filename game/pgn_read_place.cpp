@@ -34,8 +34,8 @@ std::size_t first_marked_byte(std::uint64_t word)
 }
 
 // The bytes of one state that need a closer look: every other byte is plain
-// there and changes nothing, so it is passed over a block at a time. A state
-// whose stops hold no "%" stops at line feeds, to find escape lines.
+// there and changes nothing, so it is passed over a block at a time. The
+// stops of a state with escape lines hold "%" or the line feed.
 template <bool high_bytes, char... stops>
 struct StopSet {
     static bool contains(char c) { return (high_bytes && is_high_byte(c)) || ((c == stops) || ...); }
@@ -72,7 +72,7 @@ struct StopSet {
 
 using TagsStops = StopSet<true, '\r', '%', '[', '{', '*', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'>;
 using TagTextStops = StopSet<false, '\r', '\n', '"', ']'>;
-using CommentStops = StopSet<false, '\r', '\n', '}'>;
+using CommentStops = StopSet<false, '\r', '}'>;
 // Digits are no stops between moves: a digit pairs with the byte after it,
 // which follows_look_ahead_digit works out at the next stop.
 using MovetextStops = StopSet<true, '\r', '%', '[', '{', '*', '-', '/'>;
@@ -156,7 +156,7 @@ bool follows_look_ahead_digit(std::string_view bytes, std::size_t end)
 
 std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place)
 {
-    if (bytes.starts_with('%') && last == '\n')
+    if (bytes.starts_with('%') && last == '\n' && has_escape_lines(place.state))
         return 0;
     std::size_t n = 0;
     for (;;) {
@@ -177,11 +177,12 @@ std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place)
             // any other byte is taken along unexamined.
             if (c == '-' || c == '/')
                 return n - 1;
-        } else if (c == '\r' || (c == '%' && before == '\n') || !take_byte(place, c, before)) {
+        } else if (c == '\r' || (c == '%' && before == '\n' && has_escape_lines(place.state)) ||
+                   !take_byte(place, c, before)) {
             return n;
         }
         ++n;
-        if (c == '\n' && n < bytes.size() && bytes[n] == '%')
+        if (c == '\n' && n < bytes.size() && bytes[n] == '%' && has_escape_lines(place.state))
             return n;
     }
     // A digit at the end keeps the byte after it, which is not here yet.
@@ -191,4 +192,9 @@ std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place)
 bool take_plain_byte(PgnReadPlace& place, char c, char last)
 {
     return take_byte(place, c, last);
+}
+
+bool has_escape_lines(PgnReadState state)
+{
+    return state != PgnReadState::comment && state != PgnReadState::tag_comment;
 }

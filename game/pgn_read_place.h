@@ -25,10 +25,14 @@ struct PgnReadPlace {
 // and escape lines are the caller's.
 bool take_plain_byte(PgnReadPlace& place, char c, char last);
 
+// Whether a line beginning with "%" is an escape line, which the reader drops,
+// in this state: everywhere but inside a comment, where it is comment text.
+bool has_escape_lines(PgnReadState state);
+
 // How many bytes at the start of bytes the reader takes one after another
 // with take_plain_byte, from place on when the byte before them was last;
 // place is moved over them. The run ends before a carriage return, an escape
-// line and the first byte take_plain_byte refuses, and never between a digit
+// line (has_escape_lines) and the first byte take_plain_byte refuses, and never between a digit
 // that may start a termination marker and the byte after it, which the
 // marker look-ahead takes along unexamined. Plain bytes are found a block at
 // a time, so long runs cost little.

@@ -45,8 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
     Games, ReadGameCases,
     testing::Values(
         ReadCase{"TextBeforeFirstTag", "junk\n[Event \"a\"]\n\n1. e4 *\n", "[Event \"a\"]\n\n1. e4 *\n\n"},
-        ReadCase{"EscapeLines", "[Event \"a\"]\n%skip [this]\n1. e4 {a\n%gone\nb} % e5 *",
-                 "[Event \"a\"]\n1. e4 {a\nb} % e5 *\n\n"},
+        ReadCase{"EscapeLines", "[Event \"a\"]\n%skip [this]\n1. e4 {a\n%kept\nb} % e5\n%skip\n*",
+                 "[Event \"a\"]\n1. e4 {a\n%kept\nb} % e5\n*\n\n"},
+        // Comments wrapped at blanks may put a "%" first on a line.
+        ReadCase{"PercentLineEndsComment", "[E \"a\"] {x\n% y} {z\n%\n} e4 {55\n% of games} e5 *\n[E \"b\"] *",
+                 "[E \"a\"] {x\n% y} {z\n%\n} e4 {55\n% of games} e5 *\n\n"},
         ReadCase{"CrLf", "[Event \"a\"]\r\n[Site \"b\"]\r\n\r\n1. e4 e5 1-0\r\n",
                  "[Event \"a\"]\n[Site \"b\"]\n\n1. e4 e5 1-0\n\n"},
         ReadCase{"NoTermination", "[Event \"a\"]\n\n1. e4 e5\n", "[Event \"a\"]\n\n1. e4 e5\n"},
