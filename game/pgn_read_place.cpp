@@ -71,7 +71,7 @@ struct StopSet {
 };
 
 using TagsStops = StopSet<true, '\r', '%', '[', '{', '*', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'>;
-using TagTextStops = StopSet<false, '\r', '\n', '"', ']'>;
+using TagTextStops = StopSet<false, '\r', '\n', '"', ']', '\\'>;
 using CommentStops = StopSet<false, '\r', '}'>;
 // Digits are no stops between moves: a digit pairs with the byte after it,
 // which follows_look_ahead_digit works out at the next stop.
@@ -89,14 +89,18 @@ inline bool take_byte(PgnReadPlace& place, char c, char last)
         else if (c == '{')
             place.state = PgnReadState::tag_comment;
         return true;
-    case PgnReadState::tag_text:
+    case PgnReadState::tag_text: {
         if (place.tag_length >= max_tag_value_bytes)
             return false;
         ++place.tag_length;
-        // A "]" inside the quoted value belongs to the value. A quote right
-        // after a backslash is escaped, as the tokenizer reads it; a value
-        // never spans lines, so a line feed ends an unclosed quote.
-        if (c == '"' && last != '\\')
+        // A "]" inside the quoted value belongs to the value. A backslash
+        // escapes the byte after it, as the tokenizer reads it, so that a quote
+        // after a backslash pair closes the value; a value never spans lines,
+        // so a line feed ends an unclosed quote. Every backslash stops the
+        // scan, so the flag is of the byte before c when that is a backslash.
+        const bool escaped = place.escaping && last == '\\';
+        place.escaping = c == '\\' && !escaped;
+        if (c == '"' && !escaped)
             place.in_quotes = !place.in_quotes;
         else if (c == '\n')
             place.in_quotes = false;
@@ -105,6 +109,7 @@ inline bool take_byte(PgnReadPlace& place, char c, char last)
             place.state = PgnReadState::tags;
         }
         return true;
+    }
     case PgnReadState::tag_comment:
         if (c == '}')
             place.state = PgnReadState::tags;

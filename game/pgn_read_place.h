@@ -9,10 +9,12 @@
 enum class PgnReadState { tags, tag_text, tag_comment, movetext, comment };
 
 // The reader's place: its state, and inside a tag pair whether a quoted value
-// is open and how many bytes the pair has so far.
+// is open, whether the last byte was a backslash that escapes the next one and
+// how many bytes the pair has so far.
 struct PgnReadPlace {
     PgnReadState state = PgnReadState::tag_text;
     bool in_quotes = false;
+    bool escaping = false;
     std::size_t tag_length = 0;
 };
 
