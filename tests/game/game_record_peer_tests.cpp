@@ -65,13 +65,15 @@ std::string read_file(const std::string& name)
 }
 
 // Runs pgn-extract over the file with a FEN and a key comment after every
-// move; its standard error is returned in errors.
-std::string pgn_extract(const std::string& dir, const std::string& file, std::string& errors)
+// move, writing the moves in the form given (SAN by default); its standard
+// error is returned in errors.
+std::string pgn_extract(const std::string& dir, const std::string& file, std::string& errors,
+                        const std::string& form = "-Wsan")
 {
     const std::string error_file = dir + "/errors.txt";
     const std::string output = torvane_test::run_command(
         torvane_test::quoted(torvane_test::peer_program("pgn-extract"))
-        + " -s --hashcomments --fencomments --nofauxep -Wsan -w100000 " + torvane_test::quoted(file) + " 2>"
+        + " -s --hashcomments --fencomments --nofauxep " + form + " -w100000 " + torvane_test::quoted(file) + " 2>"
         + torvane_test::quoted(error_file));
     errors = read_file(error_file);
     return output;
@@ -181,10 +183,15 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
     }
     std::cout << "en passant squares without a legal capture: " << en_passant_differences << "\n";
 
-    // pgn-replay reads pgn-extract's own text (its SAN and its comments) and
-    // must print the same moves, positions and keys.
+    // pgn-replay reads pgn-extract's own text (its SAN and its comments, or
+    // its long forms that name each move's from-square: "g1-f3", "e4-d5",
+    // "e1-g1"; "Ng1-f3", "e4xd5") and must print the same moves, in SAN,
+    // positions and keys.
+    for (const std::string form : {"-Wsan", "-Whalg", "-Wxlalg"}) {
+    SCOPED_TRACE(form);
     const std::string extracted = dir + "/extracted.pgn";
-    std::ofstream(extracted) << pgn_extract(dir, file, errors);
+    std::ofstream(extracted) << pgn_extract(dir, file, errors, form);
+    EXPECT_EQ(errors, "");
     std::istringstream replayed(torvane_test::run_command(
         torvane_test::quoted(TORVANE_BINARY_DIR "/tools/pgn-replay/pgn-replay") + " " + torvane_test::quoted(extracted)));
     std::string line;
@@ -206,6 +213,7 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
         }
     }
     EXPECT_FALSE(std::getline(replayed, line)) << line;
+    }
 }
 
 // Chess960 games as a tournament records them from its suite's lines: the
