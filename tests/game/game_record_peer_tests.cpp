@@ -10,6 +10,7 @@
 
 #include "core/move_generator.h"
 #include "game/chess_game.h"
+#include "game/pgn_file.h"
 #include "tests/game/random_games.h"
 #include "tests/support/peer_programs.h"
 
@@ -214,6 +215,42 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
     }
     EXPECT_FALSE(std::getline(replayed, line)) << line;
     }
+}
+
+// pgn-extract wraps long comments at blanks, which puts a "%" first on a line
+// inside the braces for some lengths: that line is comment text, and every
+// game of the file reads with its comment whole.
+TEST(GameRecordPeer, CommentsWrappedBeforeAPercentSignReadWhole)
+{
+    const std::string dir = torvane_test::make_temp_dir("percent_lines");
+    const std::string file = dir + "/games.pgn";
+    std::vector<std::string> comments;
+    {
+        std::ofstream out(file);
+        for (std::size_t width = 1; width <= 80; ++width) {
+            ChessGame game;
+            game.add_san_move("e4");
+            comments.push_back(std::string(width, 'x') + " 55 % of the games");
+            game.set_comment(comments.back());
+            game.add_san_move("e5");
+            out << game.pgn();
+        }
+    }
+    const std::string extracted = dir + "/extracted.pgn";
+    std::ofstream(extracted) << torvane_test::run_command(
+        torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s " + torvane_test::quoted(file));
+    ASSERT_NE(read_file(extracted).find("\n%"), std::string::npos);
+    PgnFile pgn;
+    pgn.open(extracted);
+    std::size_t read = 0;
+    for (std::string text = pgn.next_game(); !text.empty(); text = pgn.next_game(), ++read) {
+        ASSERT_LT(read, comments.size());
+        ChessGame game(text);
+        game.forward();
+        EXPECT_EQ(game.get_comment(), " " + comments[read] + " ") << text;
+        EXPECT_NE(game.forward(), "") << text;
+    }
+    EXPECT_EQ(read, comments.size());
 }
 
 // Chess960 games as a tournament records them from its suite's lines: the
