@@ -218,11 +218,12 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
 }
 
 // pgn-extract wraps long comments at blanks, which puts a "%" first on a line
-// inside the braces for some lengths: that line is comment text, and every
-// game of the file reads with its comment whole.
-TEST(GameRecordPeer, CommentsWrappedBeforeAPercentSignReadWhole)
+// inside the braces for some lengths: that line is comment text. It writes a
+// tag value ending in an escaped backslash as it was, after the roster. Every
+// game of the file reads with its comment and tag whole.
+TEST(GameRecordPeer, PgnExtractsWrappedCommentsAndEscapedBackslashesReadWhole)
 {
-    const std::string dir = torvane_test::make_temp_dir("percent_lines");
+    const std::string dir = torvane_test::make_temp_dir("wrapped_and_escaped");
     const std::string file = dir + "/games.pgn";
     std::vector<std::string> comments;
     {
@@ -233,6 +234,7 @@ TEST(GameRecordPeer, CommentsWrappedBeforeAPercentSignReadWhole)
             comments.push_back(std::string(width, 'x') + " 55 % of the games");
             game.set_comment(comments.back());
             game.add_san_move("e5");
+            game.set_tag("Annotator", "C:\\\\games\\\\");
             out << game.pgn();
         }
     }
@@ -248,6 +250,7 @@ TEST(GameRecordPeer, CommentsWrappedBeforeAPercentSignReadWhole)
         ChessGame game(text);
         game.forward();
         EXPECT_EQ(game.get_comment(), " " + comments[read] + " ") << text;
+        EXPECT_EQ(game.get_tag("Annotator"), "C:\\\\games\\\\") << text;
         EXPECT_NE(game.forward(), "") << text;
     }
     EXPECT_EQ(read, comments.size());
