@@ -34,8 +34,8 @@ bool has_escape_lines(PgnReadState state);
 // How many bytes at the start of bytes the reader takes one after another
 // with take_plain_byte, from place on when the byte before them was last;
 // place is moved over them. The run ends before a carriage return, an escape
-// line (has_escape_lines) and the first byte take_plain_byte refuses, and never between a digit
-// that may start a termination marker and the byte after it, which the
-// marker look-ahead takes along unexamined. Plain bytes are found a block at
-// a time, so long runs cost little.
+// line (has_escape_lines) and the first byte take_plain_byte refuses, and
+// never between a digit that may start a termination marker and the byte
+// after it, which the marker look-ahead takes along unexamined. Plain bytes
+// are found a block at a time, so long runs cost little.
 std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place);
