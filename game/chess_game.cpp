@@ -98,6 +98,7 @@ ChessGame& ChessGame::set_pgn(const std::string& pgn_text)
     m_header = std::move(record.header);
     m_tree = std::move(record.tree);
     m_current = 0;
+    rewrite_moves_in_own_san();
     return *this;
 }
 
@@ -403,6 +404,45 @@ Move ChessGame::legal_move(const std::string& san, const char* operation)
         if (same_move(move, read.m_move))
             return move;
     throw std::logic_error(std::string(operation) + "   illegal move " + san + " in " + m_position.fen());
+}
+
+void ChessGame::rewrite_moves_in_own_san()
+{
+    // The tree is walked depth first with a stack of its own, as deep
+    // variations may be, each move made on the way in and taken back on the
+    // way out.
+    struct Step {
+        uint64_t id;
+        bool take_back;
+    };
+    std::vector<Step> steps{{0, false}};
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        if (step.take_back) {
+            m_position.take_back();
+            continue;
+        }
+        MoveSectionEntry& entry = m_tree.entry(step.id);
+        if (step.id != 0) {
+            if (entry.type() != MoveSectionEntryType::move)
+                continue;
+            Move move;
+            std::string san;
+            try {
+                move = legal_move(entry.san(), "ChessGame::set_pgn");
+                san = SanMove(m_position, move).san();
+            } catch (const std::logic_error&) {
+                continue;
+            }
+            entry.set_san(san);
+            m_position.make_move(move);
+            steps.push_back({step.id, true});
+        }
+        const std::vector<int32_t>& children = entry.children();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            steps.push_back({static_cast<uint64_t>(*child), false});
+    }
 }
 
 bool ChessGame::game_ended_here() const

@@ -29,7 +29,9 @@ public:
     // Throws std::logic_error on movetext that cannot be read and on a text
     // over max_game_bytes; the record is then unchanged.
     void load_pgn(const std::string& pgn_text);
-    // As load_pgn, then the position from the "FEN" tag. Throws
+    // As load_pgn, then the position from the "FEN" tag; every move that is
+    // legal where it stands is kept in the program's own SAN, however the
+    // text wrote it ("e2-e4", "Pe4", "Ngf3", a wrong check mark). Throws
     // std::logic_error when the text cannot be read or its FEN is invalid;
     // the record is then unchanged.
     ChessGame& set_pgn(const std::string& pgn_text);
@@ -133,6 +135,11 @@ private:
     // The legal move of the position that the SAN text names; throws
     // std::logic_error naming the operation when there is none.
     Move legal_move(const std::string& san, const char* operation);
+    // Writes every move of the tree that reads in its position anew in the
+    // program's own SAN, from the position at the root, which it leaves as
+    // it was. A move that does not read keeps its text, and so do the moves
+    // after it, so that stepping to it refuses it as before.
+    void rewrite_moves_in_own_san();
     void set_position_from_start_fen();
     // Removes every end entry; a current end entry hands over to its parent.
     void remove_end_entries();

@@ -20,22 +20,23 @@ constexpr DefaultTag seven_tag_roster[] = {
 };
 
 // A tag value as it may stand between the quotes of a tag pair. The tokenizer
-// ends a value at a quote without a backslash before it and keeps "\"" whole,
-// so a bare quote gets its backslash and everything else stays as it is.
-// A final backslash would escape the closing quote and swallow the rest of
-// the file; a blank after it keeps the file readable.
+// reads a backslash as escaping the byte after it and keeps both, so a quote
+// that no backslash escapes gets its backslash and everything else stays as
+// it is. A final backslash that escapes nothing would escape the closing
+// quote and swallow the rest of the file; a blank after it keeps the file
+// readable.
 std::string quoted_tag_value(const std::string& value)
 {
     std::string text;
     text.reserve(value.size() + 2);
-    char previous = '\0';
+    bool escaping = false;
     for (char c : value) {
-        if (c == '"' && previous != '\\')
+        if (c == '"' && !escaping)
             text += '\\';
         text += c;
-        previous = c;
+        escaping = c == '\\' && !escaping;
     }
-    if (previous == '\\')
+    if (escaping)
         text += ' ';
     return text;
 }

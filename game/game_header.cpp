@@ -12,7 +12,8 @@ namespace {
 constexpr std::array<std::string_view, 7> roster = {"Event", "Site", "Date", "Round", "White", "Black", "Result"};
 
 // The tag line reduced to key and value: brackets and quotes removed, an
-// escaped quote kept as an apostrophe. line is room to work in.
+// escaped quote kept as an apostrophe, an escaped backslash kept as the pair
+// read. line is room to work in.
 void add_pair(std::string_view raw, std::string& line, GameHeader& header)
 {
     line.clear();
@@ -22,6 +23,11 @@ void add_pair(std::string_view raw, std::string& line, GameHeader& header)
             continue;
         if (c == '\\' && i + 1 < raw.size() && raw[i + 1] == '"') {
             line += '\'';
+            ++i;
+            continue;
+        }
+        if (c == '\\' && i + 1 < raw.size() && raw[i + 1] == '\\') {
+            line += "\\\\";
             ++i;
             continue;
         }

@@ -230,7 +230,7 @@ void PgnFile::cut_game(GameText& text)
         c = next_char();
         if (c == '\r')
             c = next_char();
-        if (c == '%' && text.last() == '\n') {
+        if (c == '%' && text.last() == '\n' && has_escape_lines(place.state)) {
             while (c != eof && c != '\n')
                 c = next_char();
             if (c == eof)

@@ -34,8 +34,8 @@ std::size_t first_marked_byte(std::uint64_t word)
 }
 
 // The bytes of one state that need a closer look: every other byte is plain
-// there and changes nothing, so it is passed over a block at a time. A state
-// whose stops hold no "%" stops at line feeds, to find escape lines.
+// there and changes nothing, so it is passed over a block at a time. The
+// stops of a state with escape lines hold "%" or the line feed.
 template <bool high_bytes, char... stops>
 struct StopSet {
     static bool contains(char c) { return (high_bytes && is_high_byte(c)) || ((c == stops) || ...); }
@@ -71,8 +71,8 @@ struct StopSet {
 };
 
 using TagsStops = StopSet<true, '\r', '%', '[', '{', '*', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'>;
-using TagTextStops = StopSet<false, '\r', '\n', '"', ']'>;
-using CommentStops = StopSet<false, '\r', '\n', '}'>;
+using TagTextStops = StopSet<false, '\r', '\n', '"', ']', '\\'>;
+using CommentStops = StopSet<false, '\r', '}'>;
 // Digits are no stops between moves: a digit pairs with the byte after it,
 // which follows_look_ahead_digit works out at the next stop.
 using MovetextStops = StopSet<true, '\r', '%', '[', '{', '*', '-', '/'>;
@@ -89,14 +89,18 @@ inline bool take_byte(PgnReadPlace& place, char c, char last)
         else if (c == '{')
             place.state = PgnReadState::tag_comment;
         return true;
-    case PgnReadState::tag_text:
+    case PgnReadState::tag_text: {
         if (place.tag_length >= max_tag_value_bytes)
             return false;
         ++place.tag_length;
-        // A "]" inside the quoted value belongs to the value. A quote right
-        // after a backslash is escaped, as the tokenizer reads it; a value
-        // never spans lines, so a line feed ends an unclosed quote.
-        if (c == '"' && last != '\\')
+        // A "]" inside the quoted value belongs to the value. A backslash
+        // escapes the byte after it, as the tokenizer reads it, so that a quote
+        // after a backslash pair closes the value; a value never spans lines,
+        // so a line feed ends an unclosed quote. Every backslash stops the
+        // scan, so the flag is of the byte before c when that is a backslash.
+        const bool escaped = place.escaping && last == '\\';
+        place.escaping = c == '\\' && !escaped;
+        if (c == '"' && !escaped)
             place.in_quotes = !place.in_quotes;
         else if (c == '\n')
             place.in_quotes = false;
@@ -105,6 +109,7 @@ inline bool take_byte(PgnReadPlace& place, char c, char last)
             place.state = PgnReadState::tags;
         }
         return true;
+    }
     case PgnReadState::tag_comment:
         if (c == '}')
             place.state = PgnReadState::tags;
@@ -156,7 +161,7 @@ bool follows_look_ahead_digit(std::string_view bytes, std::size_t end)
 
 std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place)
 {
-    if (bytes.starts_with('%') && last == '\n')
+    if (bytes.starts_with('%') && last == '\n' && has_escape_lines(place.state))
         return 0;
     std::size_t n = 0;
     for (;;) {
@@ -177,11 +182,12 @@ std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place)
             // any other byte is taken along unexamined.
             if (c == '-' || c == '/')
                 return n - 1;
-        } else if (c == '\r' || (c == '%' && before == '\n') || !take_byte(place, c, before)) {
+        } else if (c == '\r' || (c == '%' && before == '\n' && has_escape_lines(place.state)) ||
+                   !take_byte(place, c, before)) {
             return n;
         }
         ++n;
-        if (c == '\n' && n < bytes.size() && bytes[n] == '%')
+        if (c == '\n' && n < bytes.size() && bytes[n] == '%' && has_escape_lines(place.state))
             return n;
     }
     // A digit at the end keeps the byte after it, which is not here yet.
@@ -191,4 +197,9 @@ std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place)
 bool take_plain_byte(PgnReadPlace& place, char c, char last)
 {
     return take_byte(place, c, last);
+}
+
+bool has_escape_lines(PgnReadState state)
+{
+    return state != PgnReadState::comment && state != PgnReadState::tag_comment;
 }

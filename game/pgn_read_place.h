@@ -9,10 +9,12 @@
 enum class PgnReadState { tags, tag_text, tag_comment, movetext, comment };
 
 // The reader's place: its state, and inside a tag pair whether a quoted value
-// is open and how many bytes the pair has so far.
+// is open, whether the last byte was a backslash that escapes the next one and
+// how many bytes the pair has so far.
 struct PgnReadPlace {
     PgnReadState state = PgnReadState::tag_text;
     bool in_quotes = false;
+    bool escaping = false;
     std::size_t tag_length = 0;
 };
 
@@ -25,11 +27,15 @@ struct PgnReadPlace {
 // and escape lines are the caller's.
 bool take_plain_byte(PgnReadPlace& place, char c, char last);
 
+// Whether a line beginning with "%" is an escape line, which the reader drops,
+// in this state: everywhere but inside a comment, where it is comment text.
+bool has_escape_lines(PgnReadState state);
+
 // How many bytes at the start of bytes the reader takes one after another
 // with take_plain_byte, from place on when the byte before them was last;
 // place is moved over them. The run ends before a carriage return, an escape
-// line and the first byte take_plain_byte refuses, and never between a digit
-// that may start a termination marker and the byte after it, which the
-// marker look-ahead takes along unexamined. Plain bytes are found a block at
-// a time, so long runs cost little.
+// line (has_escape_lines) and the first byte take_plain_byte refuses, and
+// never between a digit that may start a termination marker and the byte
+// after it, which the marker look-ahead takes along unexamined. Plain bytes
+// are found a block at a time, so long runs cost little.
 std::size_t plain_run(std::string_view bytes, char last, PgnReadPlace& place);

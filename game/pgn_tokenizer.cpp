@@ -236,9 +236,11 @@ std::string_view pgn_read_tag_value(std::string_view text, std::size_t& pos)
         }
     }
     const std::size_t start = std::min(i, text.size());
-    for (; i < text.size(); ++i) {
-        if (text[i] == '"' && !(i > start && text[i - 1] == '\\'))
-            break;
+    // A backslash escapes the byte after it: a quote, or a backslash, so that
+    // the quote after a backslash pair closes the value.
+    for (; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\')
+            ++i;
     }
     pos = std::min(i, text.size());
     return text.substr(start, pos - start);

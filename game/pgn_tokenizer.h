@@ -31,7 +31,8 @@ bool pgn_is_san_char(unsigned char c);
 std::string_view pgn_read_word(std::string_view text, std::size_t pos);
 
 // The value of a tag pair, from just after its name; pos ends on the closing
-// double quote or at the text length when there is none. Not yet cleaned.
+// double quote or at the text length when there is none. A backslash escapes
+// the byte after it; the value keeps both. Not yet cleaned.
 std::string_view pgn_read_tag_value(std::string_view text, std::size_t& pos);
 
 // Every byte from pos up to, not including, the first "}" or the end.

@@ -9,17 +9,30 @@ namespace {
 constexpr uint64_t file_a = 0x0101010101010101ULL;
 constexpr uint64_t rank_1 = 0xFFULL;
 
-// Piece kind (1 pawn .. 6 king) of a leading capital letter 'B'..'R'; the
-// capitals that name no piece stand for a pawn, as in "Pe4".
+// Piece kind (1 pawn .. 6 king) of a piece's letter, "P" for a pawn; 0 for
+// any other byte.
 int piece_kind_of_letter(char letter)
 {
     switch (letter) {
+    case 'P': return 1;
     case 'N': return 2;
     case 'B': return 3;
     case 'R': return 4;
     case 'Q': return 5;
     case 'K': return 6;
-    default: return 1;
+    default: return 0;
+    }
+}
+
+// The promotion that a piece's letter asks for; normal_move for any other byte.
+MoveKind promotion_of_letter(char letter)
+{
+    switch (letter) {
+    case 'Q': return promo_queen;
+    case 'R': return promo_rook;
+    case 'B': return promo_bishop;
+    case 'N': return promo_knight;
+    default: return normal_move;
     }
 }
 
@@ -42,6 +55,17 @@ bool is_file_letter(char c) { return c >= 'a' && c <= 'h'; }
 std::string no_piece_error(const std::string& san, const std::string& fen)
 {
     return "SanMove operator=(string \"" + san + "\"): no moving piece found(2) \nfen   " + fen + "\n";
+}
+
+// The refusal of a move that names the square it comes from: no piece of the
+// side to move, of the kind given (0 for any), stands there that goes to the
+// target.
+std::string from_square_error(const std::string& san, const Square& from, const Square& to, bool white,
+                              int piece_kind, const std::string& fen)
+{
+    static const char* const names[] = {"piece", "pawn", "knight", "bishop", "rook", "queen", "king"};
+    return "SanMove operator=(string \"" + san + "\"): no " + (white ? "white " : "black ") + names[piece_kind] +
+           " on " + from.name() + " can go to " + to.name() + " \nfen   " + fen + "\n";
 }
 
 }
@@ -98,58 +122,96 @@ SanMove& SanMove::operator=(std::string text)
         throw std::logic_error("SanMove operator=(): Illegal character found");
 
     MoveKind kind = normal_move;
-    if (text.size() >= 2 && text[text.size() - 2] == '=') {
-        switch (text.back()) {
-        case 'Q': kind = promo_queen; break;
-        case 'R': kind = promo_rook; break;
-        case 'B': kind = promo_bishop; break;
-        case 'N': kind = promo_knight; break;
-        default: throw std::logic_error("SanMove operator=(): wrong promotion format");
-        }
+    // The long forms write a promotion without "=": "a7b8Q", "c7-c8N".
+    const bool bare_promotion = text.size() >= 5 && promotion_of_letter(text.back()) != normal_move &&
+                                is_rank_digit(text[text.size() - 2]);
+    if (bare_promotion) {
+        kind = promotion_of_letter(text.back());
+        text.pop_back();
+    } else if (text.size() >= 2 && text[text.size() - 2] == '=') {
+        kind = promotion_of_letter(text.back());
+        if (kind == normal_move)
+            throw std::logic_error("SanMove operator=(): wrong promotion format");
         text.resize(text.size() - 2);
     }
 
-    int target_rank = 0;
-    int target_file = 0;
+    // The text is read from its end: the target square, "x" or "-", the
+    // square or the file or rank the piece comes from, the piece's letter.
+    // Any other text is no move.
+    if (text.size() < 2 || !is_file_letter(text[text.size() - 2]) || !is_rank_digit(text.back()))
+        throw std::logic_error(no_piece_error(m_san, position.fen()));
+    const Square to((text.back() - '1') * 8 + (text[text.size() - 2] - 'a'));
+    text.resize(text.size() - 2);
+    const bool white = position.board().side_to_move() == 1;
+
+    const bool capture_mark = !text.empty() && text.back() == 'x';
+    const bool hyphen = !text.empty() && text.back() == '-';
+    if (capture_mark || hyphen)
+        text.pop_back();
+    int from_rank = -1;
+    int from_file = -1;
     if (!text.empty() && is_rank_digit(text.back())) {
-        target_rank = text.back() - '1';
+        from_rank = text.back() - '1';
         text.pop_back();
     }
     if (!text.empty() && is_file_letter(text.back())) {
-        target_file = text.back() - 'a';
+        from_file = text.back() - 'a';
         text.pop_back();
     }
-    const int to_index = target_rank * 8 + target_file;
-    const Square to(to_index);
-    const bool white = position.board().side_to_move() == 1;
+    const bool from_square_named = from_rank >= 0 && from_file >= 0;
+    const Square from_named(from_square_named ? from_rank * 8 + from_file : 64);
+    // A piece's letter, "P" for a pawn; the hyphen and a promotion without "="
+    // stand only after a from-square.
+    if (text.size() > 1 || (text.size() == 1 && piece_kind_of_letter(text[0]) == 0) ||
+        ((hyphen || bare_promotion) && !from_square_named))
+        throw std::logic_error(no_piece_error(m_san, position.fen()));
 
-    Piece captured = position.piece_on(to);
-    const bool capture_mark = !text.empty() && text.back() == 'x';
-    if (capture_mark) {
-        text.pop_back();
-        if (captured.is_empty()) {
-            kind = en_passant;
-            captured = Piece(white ? 9 : 1);
+    // Without a letter the move is a pawn's, or, in the long forms "g1-f3"
+    // and "e4xd5", that of the piece on the square named.
+    int piece_kind = 1;
+    if (!text.empty()) {
+        piece_kind = piece_kind_of_letter(text[0]);
+    } else if (from_square_named && (capture_mark || hyphen)) {
+        const Piece standing = position.piece_on(from_named);
+        if (standing.is_empty() || standing.is_white() != white)
+            throw std::logic_error(from_square_error(m_san, from_named, to, white, 0, position.fen()));
+        piece_kind = static_cast<int>(standing.code() & 7);
+    }
+    const Piece moving(piece_kind + (white ? 0 : 8));
+
+    // The king that names its square and goes two files along its rank, or
+    // onto a rook of its own, castles to that side.
+    if (piece_kind == 6 && from_square_named && position.piece_on(from_named).code() == moving.code() &&
+        to.rank() == from_named.rank()) {
+        const Piece own_rook(white ? 4 : 12);
+        const bool onto_rook = position.piece_on(to).code() == own_rook.code();
+        const int distance = to.file() - from_named.file();
+        if (onto_rook || distance == 2 || distance == -2) {
+            read_castling(distance > 0, gives_check);
+            const bool king_target = !onto_rook && to.file() == (distance > 0 ? 6 : 2);
+            if (m_move.to() != to && !king_target)
+                throw std::logic_error(from_square_error(m_san, from_named, to, white, piece_kind, position.fen()));
+            return *this;
         }
     }
 
-    int piece_kind = 1;
-    if (!m_san.empty() && m_san.front() >= 'B' && m_san.front() <= 'R')
-        piece_kind = piece_kind_of_letter(m_san.front());
-    const Piece moving(piece_kind + (white ? 0 : 8));
+    Piece captured = position.piece_on(to);
+    // A pawn that leaves its file captures, whether or not the text says so.
+    const bool capture = capture_mark || (piece_kind == 1 && from_square_named && from_file != to.file());
+    if (capture && captured.is_empty()) {
+        kind = en_passant;
+        captured = Piece(white ? 9 : 1);
+    }
 
     uint64_t mask = ~0ULL;
-    if (!text.empty() && is_rank_digit(text.back())) {
-        mask &= rank_1 << (8 * (text.back() - '1'));
-        text.pop_back();
-    }
-    if (!text.empty() && is_file_letter(text.back())) {
-        mask &= file_a << (text.back() - 'a');
-        text.pop_back();
-    }
+    if (from_rank >= 0)
+        mask &= rank_1 << (8 * from_rank);
+    if (from_file >= 0)
+        mask &= file_a << from_file;
 
+    const int to_index = static_cast<int>(to.value());
     uint64_t candidates = 0;
-    if (piece_kind == 1 && !capture_mark) {
+    if (piece_kind == 1 && !capture) {
         // A pawn push comes from one or two squares behind the target.
         const int step = white ? -8 : 8;
         const int one_back = to_index + step;
@@ -164,6 +226,8 @@ SanMove& SanMove::operator=(std::string text)
     candidates &= position.board().pieces(static_cast<int>(moving.code())).value() & mask;
 
     Square from;
+    if (candidates == 0 && from_square_named)
+        throw std::logic_error(from_square_error(m_san, from_named, to, white, piece_kind, position.fen()));
     if (candidates == 0)
         throw std::logic_error(no_piece_error(m_san, position.fen()));
     Bitboard candidate_set(candidates);

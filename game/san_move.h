@@ -23,8 +23,12 @@ public:
 
     // The reader: keeps the text as given, ignores trailing blanks, "!" and
     // "?" and one "+" or "#" (which marks a check), and finds the moving piece
-    // among the pieces of the side to move that can reach the target.
-    // Throws std::logic_error when no piece or more than one qualifies.
+    // among the pieces of the side to move that can reach the target. Also
+    // reads the long forms that name the square a move comes from: with "-"
+    // or "x" between the squares the piece on that square moves ("g1-f3",
+    // "e4xd5", "e1-g1" castles), a promotion may lack its "=" ("a7b8Q").
+    // Throws std::logic_error when no piece or more than one qualifies, and
+    // for text that names no target square or other than a piece's letter.
     SanMove& operator=(std::string san);
     // The writer: the move's SAN with the disambiguation it needs, "+" for a
     // move flagged as giving check and "#" for mate. The position is

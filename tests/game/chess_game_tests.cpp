@@ -323,6 +323,28 @@ TEST(GameRecord, UnreadableSanInForwardKeepsEntryAndPosition)
     EXPECT_EQ(game.position().fen(), fen_after({"e2e4"}));
 }
 
+// A game read keeps its moves in the program's own SAN, however the text wrote
+// them, in variations too; a move that is not legal keeps its text, and so do
+// the moves after it.
+TEST(GameRecord, ReadMovesAreKeptInTheProgramsSan)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"1. e2-e4 e7-e5 2. g1-f3 b8-c6 3. Bf1-b5 a7-a6 4. Bb5xc6 d7xc6 5. e1-g1 *",
+         "1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Bxc6 dxc6 5.O-O *"},
+        {"1. Pe4 e5 2. Ngf3# (2. d2-d4 e5-d4 3. Qd1xd4 Nb8-c6 $1) Nc6 *",
+         "1.e4 e5 2.Nf3 ( 2.d4 exd4 3.Qxd4 Nc6 $1) Nc6 *"},
+        {"[FEN \"1r5k/P1P5/8/8/8/8/1p5K/2R5 w - - 0 1\"]\n\n1. a7b8Q Kh8-g7 2. c7-c8N b2xc1R *",
+         "1.axb8=Q+ Kg7 2.c8=N bxc1=R *"},
+        {"1. e4 e5 2. Ke3 Nc6 (2... Nb8-c6) *", "1.e4 e5 2.Ke3 Nc6 ( 2... Nb8-c6) *"},
+    };
+    for (const auto& [text, written] : cases) {
+        ChessGame game(text);
+        const std::string pgn = game.pgn();
+        EXPECT_EQ(pgn.substr(pgn.rfind("\n\n", pgn.size() - 3) + 2), written + "\n\n") << text;
+        EXPECT_EQ(game.position().fen(), game.goto_start());
+    }
+}
+
 TEST(GameRecord, AddSanMoveRefusesIllegalText)
 {
     ChessGame game;

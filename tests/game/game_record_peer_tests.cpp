@@ -10,6 +10,7 @@
 
 #include "core/move_generator.h"
 #include "game/chess_game.h"
+#include "game/pgn_file.h"
 #include "tests/game/random_games.h"
 #include "tests/support/peer_programs.h"
 
@@ -65,13 +66,15 @@ std::string read_file(const std::string& name)
 }
 
 // Runs pgn-extract over the file with a FEN and a key comment after every
-// move; its standard error is returned in errors.
-std::string pgn_extract(const std::string& dir, const std::string& file, std::string& errors)
+// move, writing the moves in the form given (SAN by default); its standard
+// error is returned in errors.
+std::string pgn_extract(const std::string& dir, const std::string& file, std::string& errors,
+                        const std::string& form = "-Wsan")
 {
     const std::string error_file = dir + "/errors.txt";
     const std::string output = torvane_test::run_command(
         torvane_test::quoted(torvane_test::peer_program("pgn-extract"))
-        + " -s --hashcomments --fencomments --nofauxep -Wsan -w100000 " + torvane_test::quoted(file) + " 2>"
+        + " -s --hashcomments --fencomments --nofauxep " + form + " -w100000 " + torvane_test::quoted(file) + " 2>"
         + torvane_test::quoted(error_file));
     errors = read_file(error_file);
     return output;
@@ -181,10 +184,15 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
     }
     std::cout << "en passant squares without a legal capture: " << en_passant_differences << "\n";
 
-    // pgn-replay reads pgn-extract's own text (its SAN and its comments) and
-    // must print the same moves, positions and keys.
+    // pgn-replay reads pgn-extract's own text (its SAN and its comments, or
+    // its long forms that name each move's from-square: "g1-f3", "e4-d5",
+    // "e1-g1"; "Ng1-f3", "e4xd5") and must print the same moves, in SAN,
+    // positions and keys.
+    for (const std::string form : {"-Wsan", "-Whalg", "-Wxlalg"}) {
+    SCOPED_TRACE(form);
     const std::string extracted = dir + "/extracted.pgn";
-    std::ofstream(extracted) << pgn_extract(dir, file, errors);
+    std::ofstream(extracted) << pgn_extract(dir, file, errors, form);
+    EXPECT_EQ(errors, "");
     std::istringstream replayed(torvane_test::run_command(
         torvane_test::quoted(TORVANE_BINARY_DIR "/tools/pgn-replay/pgn-replay") + " " + torvane_test::quoted(extracted)));
     std::string line;
@@ -206,6 +214,46 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
         }
     }
     EXPECT_FALSE(std::getline(replayed, line)) << line;
+    }
+}
+
+// pgn-extract wraps long comments at blanks, which puts a "%" first on a line
+// inside the braces for some lengths: that line is comment text. It writes a
+// tag value ending in an escaped backslash as it was, after the roster. Every
+// game of the file reads with its comment and tag whole.
+TEST(GameRecordPeer, PgnExtractsWrappedCommentsAndEscapedBackslashesReadWhole)
+{
+    const std::string dir = torvane_test::make_temp_dir("wrapped_and_escaped");
+    const std::string file = dir + "/games.pgn";
+    std::vector<std::string> comments;
+    {
+        std::ofstream out(file);
+        for (std::size_t width = 1; width <= 80; ++width) {
+            ChessGame game;
+            game.add_san_move("e4");
+            comments.push_back(std::string(width, 'x') + " 55 % of the games");
+            game.set_comment(comments.back());
+            game.add_san_move("e5");
+            game.set_tag("Annotator", "C:\\\\games\\\\");
+            out << game.pgn();
+        }
+    }
+    const std::string extracted = dir + "/extracted.pgn";
+    std::ofstream(extracted) << torvane_test::run_command(
+        torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s " + torvane_test::quoted(file));
+    ASSERT_NE(read_file(extracted).find("\n%"), std::string::npos);
+    PgnFile pgn;
+    pgn.open(extracted);
+    std::size_t read = 0;
+    for (std::string text = pgn.next_game(); !text.empty(); text = pgn.next_game(), ++read) {
+        ASSERT_LT(read, comments.size());
+        ChessGame game(text);
+        game.forward();
+        EXPECT_EQ(game.get_comment(), " " + comments[read] + " ") << text;
+        EXPECT_EQ(game.get_tag("Annotator"), "C:\\\\games\\\\") << text;
+        EXPECT_NE(game.forward(), "") << text;
+    }
+    EXPECT_EQ(read, comments.size());
 }
 
 // Chess960 games as a tournament records them from its suite's lines: the

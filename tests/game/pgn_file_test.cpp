@@ -45,8 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
     Games, ReadGameCases,
     testing::Values(
         ReadCase{"TextBeforeFirstTag", "junk\n[Event \"a\"]\n\n1. e4 *\n", "[Event \"a\"]\n\n1. e4 *\n\n"},
-        ReadCase{"EscapeLines", "[Event \"a\"]\n%skip [this]\n1. e4 {a\n%gone\nb} % e5 *",
-                 "[Event \"a\"]\n1. e4 {a\nb} % e5 *\n\n"},
+        ReadCase{"EscapeLines", "[Event \"a\"]\n%skip [this]\n1. e4 {a\n%kept\nb} % e5\n%skip\n*",
+                 "[Event \"a\"]\n1. e4 {a\n%kept\nb} % e5\n*\n\n"},
+        // Comments wrapped at blanks may put a "%" first on a line.
+        ReadCase{"PercentLineEndsComment", "[E \"a\"] {x\n% y} {z\n%\n} e4 {55\n% of games} e5 *\n[E \"b\"] *",
+                 "[E \"a\"] {x\n% y} {z\n%\n} e4 {55\n% of games} e5 *\n\n"},
+        ReadCase{"BackslashPairEndsTagValue", "[E \"C:\\\\g\\\\\"]\n[A \"\\\\\"]\n\n1. c4 *\n[E \"b\"] *",
+                 "[E \"C:\\\\g\\\\\"]\n[A \"\\\\\"]\n\n1. c4 *\n\n"},
         ReadCase{"CrLf", "[Event \"a\"]\r\n[Site \"b\"]\r\n\r\n1. e4 e5 1-0\r\n",
                  "[Event \"a\"]\n[Site \"b\"]\n\n1. e4 e5 1-0\n\n"},
         ReadCase{"NoTermination", "[Event \"a\"]\n\n1. e4 e5\n", "[Event \"a\"]\n\n1. e4 e5\n"},
@@ -204,7 +209,7 @@ TEST(PgnFile, ListedGameCountsLikeTheGameList)
 TEST(PgnFile, GamesReadTheSameWhereverTheReadBlocksCutThem)
 {
     const std::string games[] = {"[E \"a\"]\n\n1. e4 e5 1-0\n\n", "[E \"b\"]\n\n1. Re1{c} 11-0 1/2-1/2\n\n",
-                                 "[E \"c\"]\r\n\r\n1. d4\r\n%esc\r\n{a\n%x\n} d5 *\r\n", "[W \"x]\\\"\"] {y} e4\n[E]",
+                                 "[E \"c\"]\r\n\r\n1. d4\r\n%esc\r\n{a\n%x\n} d5 *\r\n", "[W \"x]\\\"\"] {y} e4\n[E]", "[W \"a\\\\\"]\n[B \"]\"] e4 *\n",
                                  "[E \"e\"]\n\n1. e4 \xC3\xA9 *"};
     const std::size_t block = 1 << 16;
     for (const std::string& game : games) {
@@ -375,6 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"KeyOnly", "[Event]\n[]\n[Site \"S\"]\n", "Event=;Site=S;\n"},
         HeaderCase{"TwoTagsOnALine", "[White \"A\"] [Black \"B\"]\n", "White=A Black B;\n"},
         HeaderCase{"EscapedQuotes", "[White \"The \\\"Best\\\"\"]\n", "White=The 'Best';\n"},
+        HeaderCase{"EscapedBackslashes", "[White \"C:\\\\W\\\\\"]\n[Black \"B\"]\n", "White=C:\\\\W\\\\;Black=B;\n"},
         HeaderCase{"CaseCounts", "[event \"e\"]\n[Event \"E\"]\n", "Event=E;\n"},
         HeaderCase{"GameWithoutEvent", roster_game + "[Site \"x\"]\n\n*\n\n" + roster_game,
                    roster_list + "Site=x;\n" + roster_list},

@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"[Event \"  Club\"]", "[|name:Event|value:Club|]"},
         TokenCase{"[Event \"say \\\"hi\\\"\"]", "[|name:Event|value:say \\\"hi\\\"|]"},
         TokenCase{"[Event \"open", "[|name:Event|value:open"},
+        // A backslash pair is one escaped backslash: the quote after it closes.
+        TokenCase{"[Annotator \"C:\\\\games\\\\\"] e4", "[|name:Annotator|value:C:\\\\games\\\\|]|san:e4"},
+        TokenCase{"[E \"a\\\\\\\"b\"]", "[|name:E|value:a\\\\\\\"b|]"},
         TokenCase{"[Event \"a\"]\n[Site \"b\"]\n\n1. e4 *",
                   "[|name:Event|value:a|]|[|name:Site|value:b|]|num:1|.|san:e4|result:*"},
         TokenCase{"[Event \"x*y\"] *", "[|name:Event|value:x*y|]|result:*"}));

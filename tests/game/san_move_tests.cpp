@@ -88,7 +88,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanReading, testing::Values(
     // the knight on f3 is pinned by the bishop on c6 and cannot go to d2
     ReadCase{"4k3/8/2b5/8/8/5N2/8/1N5K w - - 0 1", "Nd2", "b1d2", normal_move, false},
     // both rooks are pinned; only the one on the pin line can go to e4
-    ReadCase{"4r2k/8/8/b7/1R6/8/4R3/4K3 w - - 0 1", "Re4", "e2e4", normal_move, false}));
+    ReadCase{"4r2k/8/8/b7/1R6/8/4R3/4K3 w - - 0 1", "Re4", "e2e4", normal_move, false},
+    // the long forms move the piece on the square they name
+    ReadCase{start_fen, "e2-e4", "e2e4", normal_move, false},
+    ReadCase{start_fen, "g1-f3", "g1f3", normal_move, false},
+    ReadCase{start_fen, "Ng1-f3", "g1f3", normal_move, false},
+    ReadCase{start_fen, "Ng1f3", "g1f3", normal_move, false},
+    ReadCase{"rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1", "g8-f6", "g8f6", normal_move, false},
+    ReadCase{"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4-d5", "e4d5", normal_move, false},
+    ReadCase{"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4xd5", "e4d5", normal_move, false},
+    ReadCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5-d6", "e5d6", en_passant, false},
+    ReadCase{"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1-g1", "e1h1", castling, false},
+    ReadCase{"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "Ke1-c1", "e1a1", castling, false},
+    ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "e1-g1", "e1g1", castling, false},
+    ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "e1-c1", "e1b1", castling, false},
+    ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7d8N", "e7d8n", promo_knight, false},
+    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7-e8Q", "e7e8q", promo_queen, false}));
 
 struct RefusedCase {
     const char* fen;
@@ -125,7 +140,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanRefusal, testing::Values(
     RefusedCase{start_fen, "1-0", "SanMove operator=(string \"1-0\"): no moving piece found(2)"},
     RefusedCase{start_fen, "Ne4", "SanMove operator=(string \"Ne4\"): no moving piece found(2)"},
     RefusedCase{start_fen, "", "SanMove operator=(string \"\"): no moving piece found(2)"},
-    RefusedCase{start_fen, "!!", "SanMove operator=(string \"!!\"): no moving piece found(2)"}));
+    RefusedCase{start_fen, "!!", "SanMove operator=(string \"!!\"): no moving piece found(2)"},
+    // no move text is read as another move
+    RefusedCase{"rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq - 1 1", "Ng1-f6",
+                "SanMove operator=(string \"Ng1-f6\"): no black knight on g1 can go to f6 \nfen   "},
+    RefusedCase{start_fen, "g1-g3", "SanMove operator=(string \"g1-g3\"): no white knight on g1 can go to g3"},
+    RefusedCase{start_fen, "e3-e4", "SanMove operator=(string \"e3-e4\"): no white piece on e3 can go to e4"},
+    RefusedCase{start_fen, "e7-e5", "SanMove operator=(string \"e7-e5\"): no white piece on e7 can go to e5"},
+    RefusedCase{start_fen, "Se4", "SanMove operator=(string \"Se4\"): no moving piece found(2)"},
+    RefusedCase{start_fen, "N-f3", "SanMove operator=(string \"N-f3\"): no moving piece found(2)"},
+    RefusedCase{start_fen, "Nf", "SanMove operator=(string \"Nf\"): no moving piece found(2)"},
+    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8Q", "SanMove operator=(string \"e8Q\"): no moving piece found(2)"},
+    RefusedCase{"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1", "Kb1-d1",
+                "SanMove operator=(string \"Kb1-d1\"): no white king on b1 can go to d1"}));
 
 struct WriteCase {
     const char* fen;

@@ -108,12 +108,13 @@ struct QuoteCase {
     const char* written;
 };
 
-std::ostream& operator<<(std::ostream& out, const QuoteCase& c) { return out << c.value; }
+// Quoted, so that no test name ends in a backslash, which would join it to the next.
+std::ostream& operator<<(std::ostream& out, const QuoteCase& c) { return out << '"' << c.value << '"'; }
 
 class QuotedValue : public testing::TestWithParam<QuoteCase> {};
 
 // A written value must come back whole through the tokenizer, which ends a
-// value at a quote without a backslash and interprets no escapes.
+// value at a quote that no backslash escapes and keeps the escapes.
 TEST_P(QuotedValue, SurvivesWritingAndReading)
 {
     Game game;
@@ -131,7 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Values, QuotedValue, testing::Values(
     QuoteCase{"Deep \"Blue\" 2", "Deep \\\"Blue\\\" 2"},
     QuoteCase{"already \\\"escaped\\\"", "already \\\"escaped\\\""},
     QuoteCase{"back\\slash", "back\\slash"},
-    QuoteCase{"ends in\\", "ends in\\ "}));
+    QuoteCase{"ends in\\", "ends in\\ "},
+    QuoteCase{"C:\\\\games\\\\", "C:\\\\games\\\\"},
+    QuoteCase{"pair\\\\\"", "pair\\\\\\\""}));
 
 TEST(TagHeader, BareQuoteReadsBackAsTheEscapedForm)
 {
