@@ -54,9 +54,18 @@ RunnerDir::~RunnerDir()
 
 RunnerDir::Run RunnerDir::run(const std::string& name, Bound timeout) const
 {
+    return run(std::vector<std::string>{name}, timeout);
+}
+
+RunnerDir::Run RunnerDir::run(const std::vector<std::string>& arguments, Bound timeout) const
+{
     const auto limit = std::chrono::ceil<std::chrono::seconds>(scaled(timeout).duration());
+    std::string words;
+    for (const std::string& argument : arguments) {
+        words += " " + quoted(argument);
+    }
     const std::string command = "cd " + quoted(m_path) + " && timeout -k 5 " + std::to_string(limit.count()) + " " +
-                                quoted(TOURNAMENT_RUNNER) + " " + quoted(name) + " >.runner-out 2>.runner-err";
+                                quoted(TOURNAMENT_RUNNER) + words + " >.runner-out 2>.runner-err";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) && WEXITSTATUS(status) != 124 ? WEXITSTATUS(status) : -1, lines_of(read(".runner-out")),
             read(".runner-err")};

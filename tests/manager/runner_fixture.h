@@ -47,6 +47,8 @@ public:
     // Runs "tournament-runner NAME" in the directory, stopped after the
     // timeout (a plain bound, scaled here; whole seconds).
     Run run(const std::string& name, Bound timeout = std::chrono::seconds(60)) const;
+    // Runs "tournament-runner" with these arguments, as run does.
+    Run run(const std::vector<std::string>& arguments, Bound timeout = std::chrono::seconds(60)) const;
     // Starts "tournament-runner NAME" in the directory, in a process group
     // of its own (as a shell starts a job), and returns at once with its
     // process id; finish waits for it and gives what run gives (status -1

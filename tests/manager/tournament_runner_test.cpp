@@ -218,7 +218,12 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
               std::string::npos)
         << run.errors;
     EXPECT_EQ(run.errors.find("::"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("engine answered '(none)'"), std::string::npos) << run.errors;
+    // An answer without a move, once, in words: no dump of the game.
+    const std::string no_move = "tournament-runner: game 3: Empty lost by giving no move (\"(none)\") in the position "
+                                "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n";
+    EXPECT_NE(run.errors.find(no_move), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("(none)"), run.errors.rfind("(none)")) << run.errors;
+    EXPECT_EQ(run.errors.find("Current game"), std::string::npos) << run.errors;
     // The crash is told, with how the engine ended, on standard error and in
     // the game's comment.
     const std::string crash = "it ended with status 3 after \"go wtime ";
@@ -761,11 +766,18 @@ TEST(TournamentRunner, TheTournamentsFileNamesItToo)
 {
     RunnerDir dir;
     fools_mate(dir, "Done", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
-    for (const std::string& given : {std::string("Done.trn"), std::string("tournaments/Done"),
-                                     std::string("./tournaments/Done.trn"), dir.path() + "/tournaments/Done.trn"}) {
+    // A name that begins with "-" follows "--", where no word is an option.
+    fools_mate(dir, "-dash", "", {{"1", 0, 1, 2, "0-1"}});
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{"Done.trn"}, {"tournaments/Done"}, {"./tournaments/Done.trn"},
+          {dir.path() + "/tournaments/Done.trn"}, {"--", "-dash"}, {"--", "-dash.trn"}, {"tournaments/-dash"},
+          {"--", "--"}}) {
+        if (given.back() == "--") {
+            fools_mate(dir, "--", "", {{"1", 0, 1, 2, "0-1"}});
+        }
         const RunnerDir::Run run = dir.run(given);
-        EXPECT_EQ(run.status, 0) << given << ": " << run.errors;
-        EXPECT_EQ(run.errors, "") << given;
+        EXPECT_EQ(run.status, 0) << given.back() << ": " << run.errors;
+        EXPECT_EQ(run.errors, "") << given.back();
     }
     fools_mate(dir, "T", "", {{"1", 0, 1, 2}});
     std::filesystem::copy_file(dir.path() + "/tournaments/T.trn", dir.path() + "/T.trn");
@@ -774,26 +786,46 @@ TEST(TournamentRunner, TheTournamentsFileNamesItToo)
     const std::string not_there = ", which is not in the tournaments folder " + dir.path() +
                                   "/tournaments/: a tournament is played only from its file there. Give the "
                                   "tournament's name, \"T\", to play the one saved there.\n";
+    const std::string usage = "usage: tournament-runner NAME   (plays the tournament saved as NAME.trn in the folder " +
+                              dir.path() +
+                              "/tournaments/; NAME.trn, or a path from here to that file, names it too; a NAME that "
+                              "begins with \"-\" follows \"--\")";
+    const std::string folder_named = " and no tournament: give the name of a tournament saved in the tournaments "
+                                     "folder " + dir.path() + "/tournaments/ (its file's name without \".trn\").\n";
     const struct {
-        std::string given;
+        std::vector<std::string> given;
         int status;
         std::string errors;
+        Lines output = {};
     } refused[] = {
-        {"./T.trn", 2, "tournament-runner: \"./T.trn\" names " + dir.path() + "/T.trn" + not_there},
-        {"T.trn", 2, "tournament-runner: \"T.trn\" names " + dir.path() + "/T.trn" + not_there},
-        {"copies/T", 2, "tournament-runner: \"copies/T\" names " + dir.path() + "/copies/T.trn" + not_there},
+        {{"./T.trn"}, 2, "tournament-runner: \"./T.trn\" names " + dir.path() + "/T.trn" + not_there},
+        {{"T.trn"}, 2, "tournament-runner: \"T.trn\" names " + dir.path() + "/T.trn" + not_there},
+        {{"copies/T"}, 2, "tournament-runner: \"copies/T\" names " + dir.path() + "/copies/T.trn" + not_there},
+        {{"tournaments/"}, 2,
+         "tournament-runner: \"tournaments/\" names a folder, " + dir.path() + "/tournaments/," + folder_named},
+        {{"copies/.."}, 2, "tournament-runner: \"copies/..\" names a folder, " + dir.path() + "/," + folder_named},
         // Taken as written: no blank is dropped.
-        {" T", 1,
+        {{" T"}, 1,
          "tournament-runner: The tournament \" T\" cannot be read: ./tournaments/ T.trn doesn't exist. Nothing was "
          "played.\n"},
-        {"", 2,
-         "usage: tournament-runner NAME   (plays the tournament saved as NAME.trn in the folder " + dir.path() +
-             "/tournaments/; NAME.trn, or a path from here to that file, names it too)\n"},
+        {{""}, 2, "tournament-runner: no tournament was named\n" + usage + "\n"},
+        {{}, 2, "tournament-runner: no tournament was named\n" + usage + "\n"},
+        {{"T", "Done"}, 2,
+         "tournament-runner: one tournament is played at a time: \"Done\" is one argument too many\n" + usage + "\n"},
+        {{"--help"}, 0, "", {usage}},
+        {{"-h", "T"}, 0, "", {usage}},
+        {{"-dash"}, 2, "tournament-runner: unknown option \"-dash\"\n" + usage + "\n"},
+        {{"--version", "--help"}, 2, "tournament-runner: unknown option \"--version\"\n" + usage + "\n"},
+        {{"--", "--help"}, 1,
+         "tournament-runner: The tournament \"--help\" cannot be read: ./tournaments/--help.trn doesn't exist. "
+         "Nothing was played.\n"},
     };
     for (const auto& c : refused) {
+        const std::string given = c.given.empty() ? "(none)" : c.given.front();
         const RunnerDir::Run run = dir.run(c.given);
-        EXPECT_EQ(run.status, c.status) << c.given;
-        EXPECT_EQ(run.errors, c.errors) << c.given;
+        EXPECT_EQ(run.status, c.status) << given;
+        EXPECT_EQ(run.errors, c.errors) << given;
+        EXPECT_EQ(run.lines, c.output) << given;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/T.pgn"));
 
