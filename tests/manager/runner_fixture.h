@@ -12,7 +12,8 @@ namespace torvane_test {
 // How a runner is started besides: with a signal ignored from its start
 // (SIGHUP under nohup, SIGINT in a script's background job), with its
 // standard output a pipe that nobody reads any more or a full disk
-// (/dev/full) or the descriptor given (>= 0), with its standard output and
+// (/dev/full) or the descriptor given (>= 0), with its standard error the
+// descriptor given (>= 0), with its standard output and
 // error closed (">&- 2>&-"), with
 // at most so many files open (ulimit -n; 0: as the test), and by a shell
 // script's loop that runs it and then "tournament-runner Missing" (the
@@ -25,6 +26,7 @@ struct RunnerLaunch {
     bool outputs_shut = false;
     int open_files = 0;
     bool in_a_shell_loop = false;
+    int errors = -1;
 };
 
 // A scratch directory in which the tournament-runner program is run as a

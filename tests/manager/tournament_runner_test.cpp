@@ -1118,6 +1118,30 @@ TEST(TournamentRunner, AClosedOrFullOutputLosesTheListOnly)
     }
 }
 
+// A standard error that nobody reads (a pager on its first page) holds up
+// no end: the runner that cannot start an engine says so there and ends by
+// itself, half a second after the message could not be written, with its
+// status.
+TEST(TournamentRunner, AStandardErrorThatStandsStillHoldsUpNoEnd)
+{
+    RunnerDir dir;
+    fools_mate(dir, "Unheard", "");
+    write_engines_cfg(dir.path(), {});
+    const auto [stalled_end, unread_end] = full_unread_pipe();
+    ASSERT_GE(stalled_end, 0);
+    const int runner = dir.start("Unheard", {.errors = stalled_end});
+    ::close(stalled_end);
+    const bool ended = eventually([&] { return !process_group_running(runner); }, 10s);
+    if (!ended) {
+        signal_until_ended(runner, SIGKILL, true, 5s);
+    }
+    const RunnerDir::Run run = dir.finish(runner);
+    ::close(unread_end);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Unheard.pgn"));
+}
+
 // Started with its standard output and error closed (">&- 2>&-"), the
 // runner works as with them on /dev/null: what Black's engine writes on its
 // error output, which the runner passes on, goes nowhere, and both games are
