@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
@@ -108,6 +109,13 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
             ::close_range(3, ~0U, 0);
             const rlimit few{static_cast<rlim_t>(launch.open_files), static_cast<rlim_t>(launch.open_files)};
             ::setrlimit(RLIMIT_NOFILE, &few);
+        }
+        if (launch.processes != 0) {
+            const rlimit few{static_cast<rlim_t>(launch.processes), static_cast<rlim_t>(launch.processes)};
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(runner_user, runner_user, runner_user) != 0 ||
+                ::setresuid(runner_user, runner_user, runner_user) != 0 || ::setrlimit(RLIMIT_NPROC, &few) != 0) {
+                ::_exit(126);
+            }
         }
         if (launch.in_a_shell_loop) {
             ::execl("/bin/bash", "bash", "-c", "for name in \"$1\" Missing; do \"$0\" \"$name\"; done",

@@ -15,7 +15,9 @@ namespace torvane_test {
 // (/dev/full) or the descriptor given (>= 0), with its standard error the
 // descriptor given (>= 0), with its standard output and
 // error closed (">&- 2>&-"), with
-// at most so many files open (ulimit -n; 0: as the test), and by a shell
+// at most so many files open (ulimit -n; 0: as the test), with at most so
+// many processes and threads (ulimit -u; 0: as the test) under the user id
+// runner_user, which runs nothing else (root only), and by a shell
 // script's loop that runs it and then "tournament-runner Missing" (the
 // process started is the shell's).
 struct RunnerLaunch {
@@ -27,7 +29,11 @@ struct RunnerLaunch {
     int open_files = 0;
     bool in_a_shell_loop = false;
     int errors = -1;
+    int processes = 0;
 };
+
+// The user id that a runner with a limit of processes runs under.
+constexpr unsigned runner_user = 54321;
 
 // A scratch directory in which the tournament-runner program is run as a
 // user runs it; removed with everything in it at the end.

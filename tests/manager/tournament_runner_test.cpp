@@ -1323,5 +1323,46 @@ TEST(TournamentRunner, TooFewOpenFilesAreToldInWords)
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Cramped.pgn"));
 }
 
+// An engine that cannot be started for want of processes (ulimit -u) is
+// told once, in words, with the system's reason, and no line in the code's
+// words comes before it. The limit is tried from one process up, under a
+// user id that runs nothing else, which only root can take; below the
+// engines' turn the runner's own threads do not start, above it the game is
+// played.
+TEST(TournamentRunner, AnEngineThatCannotStartForWantOfProcessesIsToldOnceInWords)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run the runner as a user whose processes are this run's alone";
+    }
+    RunnerDir dir;
+    int told = 0;
+    for (int limit = 1; limit <= 32; ++limit) {
+        std::filesystem::remove(dir.path() + "/Crowded.pgn");
+        fools_mate(dir, "Crowded", "");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+            ASSERT_EQ(::lchown(entry.path().c_str(), runner_user, runner_user), 0) << entry.path();
+        }
+        ASSERT_EQ(::chown(dir.path().c_str(), runner_user, runner_user), 0);
+        const int runner = dir.start("Crowded", {.processes = limit});
+        if (!eventually([&] { return !process_group_running(runner); }, 30s)) {
+            ADD_FAILURE() << limit << ": the runner did not end";
+            signal_until_ended(runner, SIGKILL, true, 5s);
+        }
+        const RunnerDir::Run run = dir.finish(runner);
+        if (run.status == 0) {
+            break;
+        }
+        if (run.errors.find(" failed: ") == std::string::npos) {
+            continue;
+        }
+        ++told;
+        EXPECT_EQ(run.status, 1) << limit << ": " << run.errors;
+        EXPECT_TRUE(run.errors == "tournament-runner: loading W failed: Resource temporarily unavailable\n" ||
+                    run.errors == "tournament-runner: loading B failed: Resource temporarily unavailable\n")
+            << limit << ": " << run.errors;
+    }
+    EXPECT_GT(told, 0) << "no limit stopped an engine's start";
+}
+
 }
 }
