@@ -137,7 +137,8 @@ int main(int argc, char** argv)
     }
     const std::vector<std::string>& operands = arguments.operands;
     if (operands.empty() || operands.size() > 2) {
-        const std::string wrong = operands.empty() ? "no engine was named" : "one argument too many: \"" + operands[2] + "\"";
+        const std::string wrong =
+            operands.empty() ? "no engine was named" : "one argument too many: \"" + operands[2] + "\"";
         messages.say(wrong + "\n" + usage);
         return 2;
     }

@@ -7,9 +7,9 @@
 // one per line, flushed at once; nothing else goes there (its messages go
 // to standard error, through its one sink, begun with "manager-console: ",
 // those of the manager and the parts below it too; a standard error that
-// does not move holds up no quit). A thread of its own writes it, so that an output that
-// does not move (a terminal paused with Ctrl+S, a pager on its first page)
-// holds up no quit signal; no line is lost to it meanwhile: while more than
+// does not move holds up no quit). A thread of its own writes the output,
+// so that one that does not move (a terminal paused with Ctrl+S, a pager on
+// its first page) holds up no quit signal; no line is lost to it meanwhile: while more than
 // 64 KiB wait to be written, the manager waits for the output, until a quit
 // signal comes. Once the engines are ended after one, what waits is given
 // half a second. "0 wake_up" is sent every 400 ms, as the window's timer

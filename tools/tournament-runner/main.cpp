@@ -30,7 +30,8 @@
 // "tournament-runner: ", the TournamentManager's and those of the parts
 // below it too; so does, in words, why a tournament that cannot be read
 // (missing, damaged, cut short) or that another program plays is not played
-// at all. A standard error that does not move holds up no quit (StandardErrorSink).
+// at all. A standard error that does not move holds up no quit
+// (StandardErrorSink).
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) stop the run: the
 // engines are ended as at its end, the game being played is not recorded (the next run plays it),
 // and the games finished are printed. One of them that was ignored when the
@@ -45,17 +46,16 @@
 // too once the runner is continued.
 //
 // Exit status: 0 when every game of the tournament has a result, and after
-// the usage asked for; 1 when the
-// tournament is missing or unreadable, another program plays it, the run
-// stopped before its end, or too few files may be open to run (ulimit -n);
-// 2 for a wrong command line (an unknown option among them); 73 when the per-user folder or its tournaments
-// folder cannot be made (started in a folder it cannot write, outside
-// /home); 74 when the list, or the usage asked for, could not be written (a
-// full disk); 141
-// (SIGPIPE's) when a closed output stopped it. When a quit signal stopped it
-// first, it ends by that signal once its engines are ended and the list
-// printed, so that a script running it stops as at Ctrl+C (the shell's
-// status: 128 and the signal's number).
+// the usage asked for; 1 when the tournament is missing or unreadable,
+// another program plays it, the run stopped before its end, or too few files
+// may be open to run (ulimit -n); 2 for a wrong command line (an unknown
+// option among them); 73 when the per-user folder or its tournaments folder
+// cannot be made (started in a folder it cannot write, outside /home); 74
+// when the list, or the usage asked for, could not be written (a full
+// disk); 141 (SIGPIPE's) when a closed output stopped it. When a quit
+// signal stopped it first, it ends by that signal once its engines are ended
+// and the list printed, so that a script running it stops as at Ctrl+C (the
+// shell's status: 128 and the signal's number).
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
