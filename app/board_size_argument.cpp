@@ -22,45 +22,43 @@ bool read_number(const char* text, int& number)
 }
 
 // Says what is wrong with a command line that does not ask for a size.
-void tell_wrong_command_line(int argc, const char* const* argv, std::ostream& err)
+void tell_wrong_command_line(int argc, const char* const* argv, MessageSink& messages)
 {
-    const char* const syntax = "(the one option is -s and a board size in pixels, 360 to 1200)";
-    err << "torvane: ";
+    const std::string syntax = " (the one option is -s and a board size in pixels, 360 to 1200)";
+    std::string wrong;
     if (is_size_option(argv[1]) && argc == 2)
-        err << "the option \"" << argv[1] << "\" needs a board size in pixels (360 to 1200)";
+        wrong = "the option \"" + std::string(argv[1]) + "\" needs a board size in pixels (360 to 1200)";
     else if (is_size_option(argv[1]))
-        err << "unexpected argument \"" << argv[3] << "\" " << syntax;
+        wrong = "unexpected argument \"" + std::string(argv[3]) + "\"" + syntax;
     else if (argv[1][0] == '-')
-        err << "unknown option \"" << argv[1] << "\" " << syntax;
+        wrong = "unknown option \"" + std::string(argv[1]) + "\"" + syntax;
     else
-        err << "unexpected argument \"" << argv[1] << "\" " << syntax;
-    err << ": the board is " << default_size << " pixels wide" << std::endl;
+        wrong = "unexpected argument \"" + std::string(argv[1]) + "\"" + syntax;
+    messages.say(wrong + ": the board is " + std::to_string(default_size) + " pixels wide");
 }
 
 }
 
-int board_size_argument(int argc, const char* const* argv, std::ostream& err)
+int board_size_argument(int argc, const char* const* argv, MessageSink& messages)
 {
     if (argc < 2)
         return default_size;
     if (argc != 3 || !is_size_option(argv[1])) {
-        tell_wrong_command_line(argc, argv, err);
+        tell_wrong_command_line(argc, argv, messages);
         return default_size;
     }
     int size = 0;
     const bool number = read_number(argv[2], size);
     if (!number)
         size = 0;
-    err << "boardsize=" << size << std::endl;
+    messages.say("boardsize=" + std::to_string(size));
     const int used = checked_board_size(size);
+    const std::string taken = ": the board is " + std::to_string(used) + " pixels wide";
     if (!number)
-        err << "torvane: the board size \"" << argv[2] << "\" is not a number of pixels (360 to 1200): the board is "
-            << used << " pixels wide" << std::endl;
+        messages.say("the board size \"" + std::string(argv[2]) + "\" is not a number of pixels (360 to 1200)" + taken);
     else if (size < 360 || size > 1200)
-        err << "torvane: the board size " << size << " is outside 360 to 1200 pixels: the board is " << used
-            << " pixels wide" << std::endl;
+        messages.say("the board size " + std::to_string(size) + " is outside 360 to 1200 pixels" + taken);
     else if (used != size)
-        err << "torvane: the board size " << size << " is no multiple of 8: the board is " << used
-            << " pixels wide" << std::endl;
+        messages.say("the board size " + std::to_string(size) + " is no multiple of 8" + taken);
     return size;
 }

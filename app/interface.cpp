@@ -11,6 +11,7 @@
 #include "gui/data_directory.h"
 #include "gui/program_quitting.h"
 #include "manager/telluser_line.h"
+#include "process/program_messages.h"
 
 #include <gdkmm/pixbuf.h>
 #include <glibmm/main.h>
@@ -22,7 +23,6 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <vector>
 
 Interface::Interface(const std::string& program, int board_size)
@@ -120,7 +120,7 @@ void Interface::tell_missing_pictures()
     std::error_code error;
     const std::string text =
         missing_pictures_text(searched_data_folders(), std::filesystem::current_path(error).string());
-    std::cerr << "torvane: " << text << std::endl;
+    ProgramMessages::say(text);
     m_missing_pictures_label.set_text(text);
     m_missing_pictures_label.set_line_wrap(true);
     m_missing_pictures_label.set_max_width_chars(60);
@@ -372,7 +372,7 @@ void Interface::reporting_faults(const char* operation, const std::function<void
 void Interface::log_fault(const std::string& operation, const std::string& what)
 {
     const std::string text = operation + "   " + what;
-    std::cerr << text << std::endl;
+    ProgramMessages::say(text);
     if (m_debug)
         log_line(" error ----> ", text);
 }
@@ -384,7 +384,7 @@ void Interface::report_fault(const std::string& operation, const std::string& wh
     try {
         run_message_box(*this, title, text);
     } catch (const std::exception& error) {
-        std::cerr << "Interface::show_message()   " << error.what() << std::endl;
+        ProgramMessages::say(std::string("Interface::show_message()   ") + error.what());
     }
 }
 
@@ -393,7 +393,7 @@ void Interface::show_message(std::string title, const std::string& text)
     title = telluser_title(title);
     // The user has chosen to leave: a box would hold up the window's going.
     if (m_quitting) {
-        std::cerr << "Interface::show_message()   " << title << ":" << text << std::endl;
+        ProgramMessages::say("Interface::show_message()   " + title + ":" + text);
         return;
     }
     run_message_box(*this, title, text);
@@ -451,7 +451,7 @@ void Interface::on_menu_about()
         dialog.set_logo(Gdk::Pixbuf::create_from_file(svg_path(m_prefix, "logo.svg"), 160, 160, true));
     } catch (const Glib::Error& error) {
         // The dialog still tells what the program is.
-        std::cerr << "Interface::on_menu_about()   logo: " << error.what() << std::endl;
+        ProgramMessages::say("Interface::on_menu_about()   logo: " + error.what());
     }
     dialog.run();
 }

@@ -10,13 +10,13 @@
 #include "game/pgn_error.h"
 #include "game/pgn_file.h"
 #include "gui/position_lines.h"
+#include "process/program_messages.h"
 
 #include <gtkmm/filechooserdialog.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -219,7 +219,7 @@ void Interface::on_menu_load_game()
         loaded.goto_end();
         position.set_fen(loaded.position().fen());
     } catch (const std::logic_error& error) {
-        std::cerr << "# invalid game: \n" << text << '\n' << error.what() << std::endl;
+        ProgramMessages::say("# invalid game: \n" + text + "\n" + error.what());
         throw unreadable(error.what(), unreadable_game_reason(error.what()));
     }
     m_game = loaded;

@@ -1,9 +1,9 @@
 // The menu bar: every action of the window with its handler, and the menus.
 #include "app/interface.h"
 
-#include <glibmm/error.h>
+#include "process/program_messages.h"
 
-#include <iostream>
+#include <glibmm/error.h>
 
 sigc::slot<void> Interface::handler(const char* operation, void (Interface::*member)())
 {
@@ -177,7 +177,7 @@ void Interface::add_menu_bar()
     try {
         m_ui_manager->add_ui_from_string(description);
     } catch (const Glib::Error& error) {
-        std::cerr << "building menus failed: " << error.what();
+        ProgramMessages::say("building menus failed: " + error.what());
     }
     if (Gtk::Widget* menu_bar = m_ui_manager->get_widget("/MenuBar"))
         m_vbox.pack_start(*menu_bar, Gtk::PACK_SHRINK, 0);

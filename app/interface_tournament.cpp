@@ -15,6 +15,7 @@
 #include "gui/program_quitting.h"
 #include "gui/tournament_list.h"
 #include "manager/tournament_claim.h"
+#include "process/program_messages.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_lock.h"
 #include "tournament/tournament_results_file.h"
@@ -177,7 +178,7 @@ bool Interface::store_tournament(TournamentDialog& dialog)
         // Nothing is saved: a tournament that had no file leaves no lock
         // file behind either.
         lock.release_unsaved();
-        std::cerr << "Interface::store_tournament() failed\n" << error.what() << '\n';
+        ProgramMessages::say(std::string("Interface::store_tournament() failed\n") + error.what());
         choose_human_human();
         run_message_box(*this, "Tournament not saved", unscheduled_reason(m_tournament));
         return true;
@@ -187,7 +188,7 @@ bool Interface::store_tournament(TournamentDialog& dialog)
         lock.release();
     } catch (const std::exception& error) {
         lock.release();
-        std::cerr << "Interface::store_tournament()   " << error.what() << '\n';
+        ProgramMessages::say(std::string("Interface::store_tournament()   ") + error.what());
         const auto* unsaved = dynamic_cast<const TournamentSaveError*>(&error);
         run_message_box(*this, "Tournament not saved",
                         unsaved ? unsaved->plain_text() + "."

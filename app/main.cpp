@@ -1,17 +1,19 @@
 // The program: reads the board size (a wrong command line is told, and the
 // window opens all the same), builds the main window and runs the toolkit
-// until the window goes.
+// until the window goes. Its messages, the window's and those of every part
+// below it, go to standard error, each begun with "torvane: ".
 #include "app/board_size_argument.h"
 #include "app/interface.h"
 #include "process/job_control.h"
+#include "process/program_messages.h"
 #include "process/quit_signals.h"
 #include "process/signal_actions.h"
 #include "process/standard_descriptors.h"
+#include "process/standard_error_sink.h"
 
 #include <gtkmm/main.h>
 
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,11 +25,13 @@ int main(int argc, char* argv[])
     SignalActions::note_start();
     hold_standard_descriptors();
     JobControl::follow_stops();
+    StandardErrorSink messages("torvane");
+    const ProgramMessages said_here(messages);
     const std::string program = argv[0];
     Gtk::Main kit(argc, argv, true);
     // What the toolkit leaves: its own options (--display, --class ...) are
     // none of the program's.
-    const int board_size = board_size_argument(argc, argv, std::cerr);
+    const int board_size = board_size_argument(argc, argv, messages);
     // From the window's making to the program's end a quit signal never ends
     // it at once: the window's watch makes one a quit, one while the window
     // is made or goes is noted here, and once it has gone none changes
@@ -36,7 +40,7 @@ int main(int argc, char* argv[])
     try {
         held.emplace(false);
     } catch (const std::runtime_error& failure) {
-        std::cerr << "torvane: " << failure.what() << std::endl;
+        messages.say(failure.what());
         return 1;
     }
     int status = 0;
@@ -44,10 +48,10 @@ int main(int argc, char* argv[])
         Interface window(program, board_size);
         Gtk::Main::run(window);
     } catch (const std::exception& error) {
-        std::cerr << "torvane: " << error.what() << std::endl;
+        messages.say(error.what());
         status = 1;
     } catch (const Glib::Exception& error) {
-        std::cerr << "torvane: " << error.what() << std::endl;
+        messages.say(error.what());
         status = 1;
     }
     ignore_quit_signals();

@@ -1,7 +1,6 @@
 #include "engines/base_engine.h"
 
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "engines/engio.h"
 #include "engines/log_line.h"
 #include "engines/timer.h"
+#include "process/program_messages.h"
 
 BaseEngine::BaseEngine()
     : m_ev(nullptr), m_number(0), m_engio(nullptr), m_token(no_token), m_debug(false), m_quit(false),
@@ -253,10 +253,10 @@ void BaseEngine::run_driver_loop(const std::string& name)
                     forward(*forwarded);
             }
         } catch (const std::exception& error) {
-            std::cerr << name << "  " << (lost ? "engine loss" : "line '" + line + "'") << " not handled: " << error.what()
-                      << std::endl;
+            ProgramMessages::say(name + "  " + (lost ? "engine loss" : "line '" + line + "'") +
+                                 " not handled: " + error.what());
         } catch (...) {
-            std::cerr << name << "  " << (lost ? "engine loss" : "line '" + line + "'") << " not handled" << std::endl;
+            ProgramMessages::say(name + "  " + (lost ? "engine loss" : "line '" + line + "'") + " not handled");
         }
         {
             std::lock_guard lock(m_mtx);

@@ -5,6 +5,7 @@
 #include "engines/process_table.h"
 #include "process/engine_groups.h"
 #include "process/program_clock.h"
+#include "process/program_messages.h"
 #include "process/signal_actions.h"
 
 #include <cerrno>
@@ -609,8 +610,8 @@ void Engio::close_pipe(int& fd, const char* which)
     }
     GError* error = nullptr;
     if (!g_close(fd, &error)) {
-        std::cerr << m_timer.timestamp() << "  Engio::quit() standard " << which << " error "
-                  << (error != nullptr ? error->message : "") << std::endl;
+        ProgramMessages::say(m_timer.timestamp() + "  Engio::quit() standard " + which + " error " +
+                             (error != nullptr ? error->message : ""));
         if (error != nullptr) {
             g_error_free(error);
         }

@@ -6,10 +6,10 @@
 #include "engines/unfinished_uci_text.h"
 #include "engines/xboard_engine.h"
 #include "process/program_clock.h"
+#include "process/program_messages.h"
 
 #include <chrono>
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -22,9 +22,9 @@ void guarded(const char* what, Body body)
     try {
         body();
     } catch (const std::exception& error) {
-        std::cerr << what << "   " << error.what() << std::endl;
+        ProgramMessages::say(std::string(what) + "   " + error.what());
     } catch (...) {
-        std::cerr << what << "   unknown exception" << std::endl;
+        ProgramMessages::say(std::string(what) + "   unknown exception");
     }
 }
 
@@ -240,7 +240,7 @@ bool GuiEngine::reload_engine(const HandshakeCancel& cancel)
     if (m_peng) {
         stop_threads(true);
     } else {
-        std::cerr << "GuiEngine::reload_engine()   m_peng==nullptr" << std::endl;
+        ProgramMessages::say("GuiEngine::reload_engine()   m_peng==nullptr");
     }
     start(m_number, std::string(m_filename), m_protocol, m_manager_cvt, m_token, cancel);
     if (!m_peng) {

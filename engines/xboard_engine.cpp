@@ -3,12 +3,12 @@
 #include "engines/xboard_engine.h"
 
 #include <chrono>
-#include <iostream>
 #include <utility>
 
 #include "engines/engine_variables.h"
 #include "engines/xboard_output.h"
 #include "process/program_clock.h"
+#include "process/program_messages.h"
 
 XboardEngine::XboardEngine()
     : m_engine_known(true), m_force_mode(false), m_ponder(false), m_search_ended(false), m_stopped_moves(0),
@@ -154,7 +154,7 @@ int XboardEngine::go_lines_sent() const
     return m_go_lines;
 }
 
-void XboardEngine::go_infinite() { std::cerr << "XboardEngine::go_infinite() not implemented" << std::endl; }
+void XboardEngine::go_infinite() { ProgramMessages::say("XboardEngine::go_infinite() not implemented"); }
 
 void XboardEngine::stop()
 {

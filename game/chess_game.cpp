@@ -1,7 +1,6 @@
 #include "game/chess_game.h"
 
 #include <algorithm>
-#include <iostream>
 #include <stdexcept>
 
 #include "core/move_generator.h"
@@ -9,6 +8,7 @@
 #include "game/move_section.h"
 #include "game/pgn_limits.h"
 #include "game/pgn_tokenizer.h"
+#include "process/program_messages.h"
 
 namespace {
 
@@ -383,7 +383,7 @@ void ChessGame::remove_last_move()
     goto_end();
     if (m_current == 0)
         return;
-    std::cerr << "current=" << m_current << "\n";
+    ProgramMessages::say("current=" + std::to_string(m_current));
     // The entry's parent becomes current with the move taken back, so that
     // the record stays usable for the next move.
     const auto& entry = m_tree.entry(m_current);

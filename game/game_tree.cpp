@@ -1,8 +1,8 @@
 #include "game/game_tree.h"
 
 #include "game/move_number.h"
+#include "process/program_messages.h"
 
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -100,14 +100,15 @@ void GameTree::remove_entry(std::uint64_t id)
                 stack.push_back({child, m_entries.at(child).children(), 0});
                 continue;
             }
-            std::cerr << "GameTree::remove_entry(" << top.id << ")  c=" << child << '\n';
+            ProgramMessages::say("GameTree::remove_entry(" + std::to_string(top.id) + ")  c=" + std::to_string(child));
             continue;
         }
         const std::uint64_t done = top.id;
         m_entries.erase(done);
         stack.pop_back();
         if (!stack.empty())
-            std::cerr << "GameTree::remove_entry(" << stack.back().id << ")  c=" << done << '\n';
+            ProgramMessages::say("GameTree::remove_entry(" + std::to_string(stack.back().id) + ")  c=" +
+                                 std::to_string(done));
     }
     if (const auto found = m_entries.find(static_cast<std::uint64_t>(parent)); found != m_entries.end())
         found->second.remove_child(static_cast<std::int32_t>(id));

@@ -2,6 +2,7 @@
 
 #include "core/chess_position.h"
 #include "game/chess_game.h"
+#include "process/program_messages.h"
 
 #include <exception>
 #include <fstream>
@@ -65,7 +66,7 @@ void GuiBook::load(const std::string& name)
         m_pgn_file.close();
         m_pgn_file.open(m_filename);
         if (!m_pgn_file.is_open()) {
-            std::cerr << "\nbook " << m_filename << " error\n";
+            ProgramMessages::say("book " + m_filename + " error");
             m_filename.clear();
             return;
         }
@@ -92,7 +93,7 @@ int GuiBook::count_epd_lines() const
 {
     std::ifstream file(m_filename);
     if (!file) {
-        std::cerr << "\nbook " << m_filename << " error\n";
+        ProgramMessages::say("book " + m_filename + " error");
         return 0;
     }
     int lines = 0;

@@ -2,10 +2,9 @@
 
 #include "gui/board_geometry.h"
 #include "gui/data_directory.h"
+#include "process/program_messages.h"
 
 #include <gdkmm/general.h>
-
-#include <iostream>
 
 namespace {
 
@@ -39,7 +38,7 @@ void Drawing::load_images(int width, int height)
         for (const char* file_name : image_file_names)
             m_images.push_back(Gdk::Pixbuf::create_from_file(svg_path(prefix, file_name), width, height, false));
     } catch (const Glib::Error&) {
-        std::cerr << "problem" << std::endl << "prefix=" << prefix << std::endl;
+        ProgramMessages::say("problem\nprefix=" + prefix);
     }
 }
 

@@ -4,7 +4,6 @@
 #include "manager/game_result.h"
 
 #include <cstdlib>
-#include <iostream>
 
 bool has_session_token(CommandWords& words, std::uint64_t token)
 {
@@ -21,10 +20,6 @@ std::optional<std::string> engine_answer_result(const ChessPosition& position, M
                                                 const Move& move, const std::string& text, bool mover_white)
 {
     if (is_no_move(text)) {
-        std::cerr << "Current game:\n"
-                  << position.fen() << "\n"
-                  << position.moves_text() << "\n"
-                  << "engine answered '" << text << "'" << std::endl;
         if (no_legal_move(position, generator)) {
             return game_result(position, generator);
         }
@@ -34,6 +29,17 @@ std::optional<std::string> engine_answer_result(const ChessPosition& position, M
         return std::nullopt;
     }
     return illegal_move_result(mover_white, text);
+}
+
+std::string lost_move_text(const ChessPosition& position, MoveGenerator& generator, const std::string& text)
+{
+    if (!is_no_move(text)) {
+        return " lost by the illegal move " + text + " in the position " + position.fen();
+    }
+    if (no_legal_move(position, generator)) {
+        return "";
+    }
+    return " lost by giving no move (\"" + text + "\") in the position " + position.fen();
 }
 
 std::string illegal_move_result(bool mover_white, const std::string& text)

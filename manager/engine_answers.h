@@ -23,13 +23,19 @@ bool is_no_move(const std::string& text);
 // is what TEXT reads as in the position (the null move when it reads as
 // none): nothing when the move is legal and the game goes on with it, else
 // the result line that ends the game. A text that names no legal move loses
-// for the engine. An answer without a move ("0000", "(none)") writes the
-// game's FEN, its moves and the answer to standard error; it loses as well
+// for the engine. An answer without a move ("0000", "(none)") loses as well
 // while the side to move has a legal move, under every level, since the
 // engine's clock stops with the answer and no clock would ever end the wait;
 // with no legal move the rules decide.
 std::optional<std::string> engine_answer_result(const ChessPosition& position, MoveGenerator& generator,
                                                 const Move& move, const std::string& text, bool mover_white);
+
+// How the engine that answered "bestmove TEXT", where engine_answer_result
+// ends the game, lost it, in words that follow its name: " lost by the
+// illegal move e2e5 in the position FEN", " lost by giving no move
+// ("0000") in the position FEN"; "" for no move where the side to move has
+// none, which the rules decide.
+std::string lost_move_text(const ChessPosition& position, MoveGenerator& generator, const std::string& text);
 
 // "0-1 {illegal move: TEXT}" when White's engine sent it, else "1-0 ...";
 // TEXT made fit for a comment (engine_words_for_comment).

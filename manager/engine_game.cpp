@@ -1,16 +1,16 @@
 #include "manager/engine_game.h"
 
 #include "manager/game_result.h"
+#include "process/program_messages.h"
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <iostream>
 #include <thread>
 
 std::unique_ptr<GuiEngine> start_engine(int slot, const std::string& path, int protocol, const CVTrio& queue,
-                                        const EngineSettings& settings, const std::string& caller,
-                                        const HandshakeCancel& cancel, std::string* failure)
+                                        const EngineSettings& settings, const HandshakeCancel& cancel,
+                                        std::string* failure)
 {
     auto started = std::make_unique<GuiEngine>();
     started->set_debug(settings.debug);
@@ -25,7 +25,6 @@ std::unique_ptr<GuiEngine> start_engine(int slot, const std::string& path, int p
         }
         why = started->load_failure();
     } catch (const std::exception& error) {
-        std::cerr << caller << "   " << error.what() << std::endl;
         why = error.what();
     }
     if (failure) {
@@ -88,7 +87,7 @@ std::string answer_engine_move(ChessPosition& position, MoveGenerator& generator
     try {
         position.make_move(move);
     } catch (...) {
-        std::cerr << make_error << std::endl;
+        ProgramMessages::say(make_error);
         throw;
     }
     const std::string result = result_after_engine_move(position, generator);

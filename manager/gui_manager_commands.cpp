@@ -6,10 +6,10 @@
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
 #include "manager/unsaved_tournament_text.h"
+#include "process/program_messages.h"
 #include "tournament/tournament_opening.h"
 
 #include <chrono>
-#include <iostream>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -508,7 +508,7 @@ void GuiManager::command_load_tournament(const std::string& name)
     try {
         load_tournament_with_suite(m_tournament, m_openings, name);
     } catch (const std::exception& error) {
-        std::cerr << unreadable_tournament_reason(name, error) << std::endl;
+        ProgramMessages::say(unreadable_tournament_reason(name, error));
         send("telluser Tournament_doesn't_exist");
     }
 }

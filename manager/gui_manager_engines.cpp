@@ -63,7 +63,7 @@ bool GuiManager::load_engine(int slot, const std::string& path, int protocol, co
 {
     empty_slot(slot);
     std::unique_ptr<GuiEngine> started = start_engine(
-        slot, path, protocol, m_queue.trio(), {m_debug, &m_log, m_ponder, m_level}, "GuiManager::load_engine",
+        slot, path, protocol, m_queue.trio(), {m_debug, &m_log, m_ponder, m_level},
         [this] { return start_cancelled(); }, failure);
     const std::string prefix = slot == 1 ? "engine1name " : "engine2name ";
     if (!started) {

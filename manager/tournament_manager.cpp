@@ -6,10 +6,10 @@
 #include "manager/side_by_side.h"
 #include "manager/tournament_games_left.h"
 #include "manager/unsaved_tournament_text.h"
+#include "process/program_messages.h"
 #include "tournament/tournament_opening.h"
 
 #include <exception>
-#include <iostream>
 #include <stdexcept>
 
 TournamentManager::TournamentManager()
@@ -27,8 +27,6 @@ TournamentManager::TournamentManager()
 TournamentManager::~TournamentManager() { empty_both_slots(); }
 
 void TournamentManager::command(const std::string& line) { m_queue.push(line); }
-
-std::ostream& TournamentManager::diagnostic() { return std::cerr << "tournament-runner: "; }
 
 void TournamentManager::operator()()
 {
@@ -56,10 +54,10 @@ void TournamentManager::handle_line(const std::string& line)
     } catch (const std::exception& error) {
         // The game's state is unknown after such an error: the run ends
         // rather than record a game that may be wrong.
-        diagnostic() << "the run stopped: " << error.what() << std::endl;
+        ProgramMessages::say(std::string("the run stopped: ") + error.what());
         stop_run();
     } catch (...) {
-        diagnostic() << "the run stopped on an error of unknown kind" << std::endl;
+        ProgramMessages::say("the run stopped on an error of unknown kind");
         stop_run();
     }
 }
@@ -90,7 +88,7 @@ void TournamentManager::process_command_from_interface(const std::string& line)
         try {
             m_tournament.save();
         } catch (const std::exception& error) {
-            diagnostic() << unstarted_run_text(error) << std::endl;
+            ProgramMessages::say(unstarted_run_text(error));
             stop_run();
             return;
         }
@@ -102,7 +100,7 @@ void TournamentManager::process_command_from_interface(const std::string& line)
         try {
             load_tournament(name);
         } catch (const std::exception& error) {
-            diagnostic() << unreadable_tournament_reason(name, error) << std::endl;
+            ProgramMessages::say(unreadable_tournament_reason(name, error));
         }
     } else if (word == "quit") {
         stop_run();
@@ -172,7 +170,6 @@ std::string TournamentManager::load_engine(int slot, const std::string& path, in
     std::string failure;
     std::unique_ptr<GuiEngine> started = start_engine(slot, path, protocol, m_queue.trio(),
                                                       {m_debug, &m_log, m_ponder, m_level},
-                                                      "TournamentManager::load_engine",
                                                       [this] { return quit_waiting(); }, &failure);
     if (!started) {
         return failure;

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <ostream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -33,19 +32,19 @@
 //
 // Driving it: a thread runs operator(); lines go in through command, from
 // any thread: "0 load_tournament NAME", "0 start_tournament" and "0 quit"
-// (other words are ignored). It sends no line anywhere; diagnostics go to
-// standard error, each a line that begins "tournament-runner: ", as the
-// lines of the program that drives it do. With no line to handle for 400 ms, the loop still runs its
-// move loop and engine test, so that a silent or dead engine loses on time
-// or by engine failure. The loop returns once the tournament is over or the
-// run has stopped (no game left, an engine that does not start, a failed load,
-// a ".trn" file that cannot be saved before the first game, a game whose
-// opening suite can no longer give it its opening, a game that could not be
-// written to the PGN or ".trn" file, "quit", or an error while a line was
-// handled). Standard error says in words why a save failed. It
-// takes no hold on its tournament: its driver holds it (TournamentLock), as
-// tournament-runner does. The small operations below are for the
-// owner's thread while no loop runs.
+// (other words are ignored). It sends no line anywhere; its messages go to
+// the program's sink (ProgramMessages), as the program's own do. With no
+// line to handle for 400 ms, the loop still runs its move loop and engine
+// test, so that a silent or dead engine loses on time or by engine failure.
+// The loop returns once the tournament is over or the run has stopped (no
+// game left, an engine that does not start, a failed load, a ".trn" file
+// that cannot be saved before the first game, a game whose opening suite can
+// no longer give it its opening, a game that could not be written to the
+// PGN or ".trn" file, "quit", or an error while a line was handled). A
+// message says in words why a save failed. It takes no hold on its
+// tournament: its driver holds it (TournamentLock), as tournament-runner
+// does. The small operations below are for the owner's thread while no loop
+// runs.
 class TournamentManager : public Manager {
 public:
     // Creates the per-user directory and its "tournaments/" when missing;
@@ -125,8 +124,6 @@ private:
     GuiEngine* engine(int slot) const;
     std::uint64_t& token(int slot);
     void log(const std::string& text);
-    // Standard error, with a diagnostic's line begun.
-    static std::ostream& diagnostic();
 
     bool m_stop;
     bool m_debug;

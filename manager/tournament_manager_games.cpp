@@ -6,10 +6,10 @@
 #include "manager/engine_game.h"
 #include "manager/game_result.h"
 #include "manager/unsaved_tournament_text.h"
+#include "process/program_messages.h"
 #include "tournament/tournament_opening.h"
 
 #include <exception>
-#include <ostream>
 #include <utility>
 
 void TournamentManager::start_tournament_game()
@@ -25,7 +25,7 @@ void TournamentManager::start_tournament_game()
     // are not started for nothing.
     if (const std::string fault = set_up_tournament_opening(*m_openings, m_position, game, m_tournament);
         !fault.empty()) {
-        diagnostic() << unopened_game_text(m_game_number, m_openings->get_filename(), fault) << std::endl;
+        ProgramMessages::say(unopened_game_text(m_game_number, m_openings->get_filename(), fault));
         stop_run();
         return;
     }
@@ -39,7 +39,7 @@ void TournamentManager::start_tournament_game()
     m_record.start(m_tournament, game, engine1, engine2, opening, m_position);
     for (const GuiEngine* seated : {&engine1, &engine2}) {
         if (const auto warning = m_chess960_warnings.first(*seated, m_position, player_name(*seated))) {
-            diagnostic() << "game " << m_game_number << ": " << *warning << std::endl;
+            ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + *warning);
         }
     }
     if (no_legal_move(m_position, m_generator)) {
@@ -85,8 +85,8 @@ bool TournamentManager::seat_players(const TournamentGame& game)
         if (!engine(slot) || !engine(slot)->engine_running()) {
             // An engine given up for a quit did not fail.
             if (!quit_waiting()) {
-                diagnostic() << load_failure_text(name, failure.empty() ? "it stopped right after its start" : failure)
-                             << std::endl;
+                ProgramMessages::say(
+                    load_failure_text(name, failure.empty() ? "it stopped right after its start" : failure));
             }
             return false;
         }
@@ -101,12 +101,12 @@ void TournamentManager::finish_game(const std::string& result)
     const std::string line = result.empty() ? game_result() : result;
     try {
         if (!m_record.finish(m_tournament, line)) {
-            diagnostic() << unappended_game_text(m_tournament, m_record.append_error()) << std::endl;
+            ProgramMessages::say(unappended_game_text(m_tournament, m_record.append_error()));
             stop_run();
             return;
         }
     } catch (const std::exception& error) {
-        diagnostic() << unsaved_result_text(error, m_tournament, m_game_number) << std::endl;
+        ProgramMessages::say(unsaved_result_text(error, m_tournament, m_game_number));
         stop_run();
         return;
     }

@@ -10,9 +10,9 @@
 #include "manager/info_across_stop.h"
 #include "manager/time_verdicts.h"
 #include "process/program_clock.h"
+#include "process/program_messages.h"
 
 #include <exception>
-#include <ostream>
 #include <stdexcept>
 
 void TournamentManager::process_answer_from_engine1(const std::string& line) { process_answer_from_engine(1, line); }
@@ -44,10 +44,9 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
             // Such a text is an illegal move.
         }
         if (const auto result = engine_answer_result(m_position, m_generator, move, text, white)) {
-            if (!is_no_move(text)) {
-                diagnostic() << "game " << m_game_number << ": " << player_name(*answering)
-                             << " lost by the illegal move " << text << " in the position " << m_position.fen()
-                             << std::endl;
+            if (const std::string loss = lost_move_text(m_position, m_generator, text); !loss.empty()) {
+                ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + player_name(*answering) +
+                                     loss);
             }
             finish_game(*result);
             return;
@@ -65,8 +64,8 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
             return;
         }
         const std::string refusal = words.trimmed_rest();
-        diagnostic() << "game " << m_game_number << ": " << player_name(*answering) << " cannot take the position "
-                     << m_position.fen() << " (it answered \"" << refusal << "\")" << std::endl;
+        ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + player_name(*answering) +
+                             " cannot take the position " + m_position.fen() + " (it answered \"" + refusal + "\")");
         m_pending.clear();
         finish_game(refused_position_result(answering->is_white(), refusal));
     } else if (word == "info") {
@@ -141,8 +140,8 @@ void TournamentManager::check_engines()
         // does standard error, naming it.
         for (GuiEngine* lost : {m_engine1.get(), m_engine2.get()}) {
             if (lost->engine_crashed()) {
-                diagnostic() << "game " << m_game_number << ": " << lost->get_player_name()
-                             << " crashed: " << lost->end_text() << std::endl;
+                ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + lost->get_player_name() +
+                                     " crashed: " + lost->end_text());
             }
         }
         m_pending.clear();

@@ -44,6 +44,15 @@ std::invalid_argument file_elsewhere(const std::string& argument, const fs::path
                                  ": a tournament is played only from its file there. " + advice);
 }
 
+// Why an argument that names a folder ("tournaments/", "..") names no
+// tournament.
+std::invalid_argument folder_given(const std::string& argument, const std::string& folder)
+{
+    return std::invalid_argument("\"" + argument + "\" names a folder, " + full_path(argument) +
+                                 ", and no tournament: give the name of a tournament saved in the tournaments folder " +
+                                 full_path(folder) + " (its file's name without \".trn\").");
+}
+
 std::logic_error missing(const std::string& path) { return std::logic_error(path + " doesn't exist!"); }
 
 }
@@ -68,6 +77,10 @@ std::string tournament_name_of_argument(const std::string& argument, const std::
             throw missing(file);
         }
         return argument.substr(0, argument.size() - file_end.size());
+    }
+    const std::string last = fs::path(argument).filename().string();
+    if (last.empty() || last == "." || last == "..") {
+        throw folder_given(argument, tournaments_folder);
     }
     const fs::path file = present(argument + file_end) || !ends_as_file ? argument + file_end : argument;
     const fs::path folder = file.parent_path().empty() ? fs::path("/") : file.parent_path();

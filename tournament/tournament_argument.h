@@ -10,9 +10,9 @@
 // tournament whose file in tournaments_folder is the file the argument
 // names; a name is the tournament's own even where it ends in ".trn".
 // Throws std::invalid_argument, in words for the user that name the file
-// by its full path, when the argument names a file of another folder: a
+// by its full path, when the argument names a file of another folder (a
 // path that leads elsewhere, or a file's name that the working directory
-// holds as another file. Throws std::logic_error "<path> doesn't exist!"
+// holds as another file) or a folder ("tournaments/", "a/.."). Throws std::logic_error "<path> doesn't exist!"
 // (the words of Tournament::load) when no file is at the path in the
 // tournaments folder.
 std::string tournament_name_of_argument(const std::string& argument, const std::string& tournaments_folder);

@@ -3,11 +3,11 @@
 // tournament's definition calls for.
 #include "tournament/tournament.h"
 
+#include "process/program_messages.h"
 #include "tournament/game_line.h"
 #include "tournament/tournament_file_lines.h"
 #include "tournament/tournament_load_error.h"
 
-#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -200,7 +200,7 @@ void Tournament::read_line(const TournamentFileLine& line, const std::string& na
     } else if (!ended && cut_keyword(keyword)) {
         throw TournamentLoadError("its last line, \"" + keyword + "\", has no line end: the file is cut short");
     } else {
-        std::cerr << "unknown command \"" << keyword << "\"\n";
+        ProgramMessages::say("unknown command \"" + keyword + "\"");
     }
 }
 

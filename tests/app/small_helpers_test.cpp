@@ -1,10 +1,10 @@
 #include "app/board_size_argument.h"
 #include "app/message_inbox.h"
 #include "app/pgn_date.h"
+#include "tests/support/collected_messages.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -31,41 +31,41 @@ TEST(BoardSizeArgument, ReadsOnlyDashSWithOneValue)
         {{"torvane", "-s", "640"}, 640, "boardsize=640\n"},
         {{"torvane", "-size", "640"}, 640, "boardsize=640\n"},
         {{"torvane", "-s", "abc"}, 0,
-         "boardsize=0\ntorvane: the board size \"abc\" is not a number of pixels (360 to 1200): the board is 560 "
+         "boardsize=0\nthe board size \"abc\" is not a number of pixels (360 to 1200): the board is 560 "
          "pixels wide\n"},
         {{"torvane", "-s", "704px"}, 0,
-         "boardsize=0\ntorvane: the board size \"704px\" is not a number of pixels (360 to 1200): the board is 560 "
+         "boardsize=0\nthe board size \"704px\" is not a number of pixels (360 to 1200): the board is 560 "
          "pixels wide\n"},
         {{"torvane", "-s", " 640"}, 0,
-         "boardsize=0\ntorvane: the board size \" 640\" is not a number of pixels (360 to 1200): the board is 560 "
+         "boardsize=0\nthe board size \" 640\" is not a number of pixels (360 to 1200): the board is 560 "
          "pixels wide\n"},
         {{"torvane", "-s", "360"}, 360, "boardsize=360\n"},
         {{"torvane", "-s", "1200"}, 1200, "boardsize=1200\n"},
         {{"torvane", "-s", "359"}, 359,
-         "boardsize=359\ntorvane: the board size 359 is outside 360 to 1200 pixels: the board is 560 pixels wide\n"},
+         "boardsize=359\nthe board size 359 is outside 360 to 1200 pixels: the board is 560 pixels wide\n"},
         {{"torvane", "-s", "1300"}, 1300,
-         "boardsize=1300\ntorvane: the board size 1300 is outside 360 to 1200 pixels: the board is 560 pixels wide\n"},
+         "boardsize=1300\nthe board size 1300 is outside 360 to 1200 pixels: the board is 560 pixels wide\n"},
         {{"torvane", "-s", "641"}, 641,
-         "boardsize=641\ntorvane: the board size 641 is no multiple of 8: the board is 640 pixels wide\n"},
+         "boardsize=641\nthe board size 641 is no multiple of 8: the board is 640 pixels wide\n"},
         {{"torvane", "-s"}, 560,
-         "torvane: the option \"-s\" needs a board size in pixels (360 to 1200): the board is 560 pixels wide\n"},
+         "the option \"-s\" needs a board size in pixels (360 to 1200): the board is 560 pixels wide\n"},
         {{"torvane", "-s", "640", "x"}, 560,
-         "torvane: unexpected argument \"x\" (the one option is -s and a board size in pixels, 360 to 1200): the "
+         "unexpected argument \"x\" (the one option is -s and a board size in pixels, 360 to 1200): the "
          "board is 560 pixels wide\n"},
         {{"torvane", "-x", "640"}, 560,
-         "torvane: unknown option \"-x\" (the one option is -s and a board size in pixels, 360 to 1200): the board "
+         "unknown option \"-x\" (the one option is -s and a board size in pixels, 360 to 1200): the board "
          "is 560 pixels wide\n"},
         {{"torvane", "--help"}, 560,
-         "torvane: unknown option \"--help\" (the one option is -s and a board size in pixels, 360 to 1200): the "
+         "unknown option \"--help\" (the one option is -s and a board size in pixels, 360 to 1200): the "
          "board is 560 pixels wide\n"},
         {{"torvane", "game.pgn"}, 560,
-         "torvane: unexpected argument \"game.pgn\" (the one option is -s and a board size in pixels, 360 to 1200): "
+         "unexpected argument \"game.pgn\" (the one option is -s and a board size in pixels, 360 to 1200): "
          "the board is 560 pixels wide\n"},
     };
     for (const Case& c : cases) {
-        std::ostringstream err;
-        EXPECT_EQ(board_size_argument(static_cast<int>(c.arguments.size()), c.arguments.data(), err), c.size);
-        EXPECT_EQ(err.str(), c.echo);
+        torvane_test::CollectedMessages messages;
+        EXPECT_EQ(board_size_argument(static_cast<int>(c.arguments.size()), c.arguments.data(), messages), c.size);
+        EXPECT_EQ(messages.text(), c.echo);
     }
 }
 

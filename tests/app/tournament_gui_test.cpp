@@ -750,8 +750,13 @@ TEST_F(TournamentTest, GamesLostAtTheFirstMoveAreInTheTournamentsFile)
     load_dialog("Null", 2);
     std::string finished;
     answer_message(finished);
+    testing::internal::CaptureStderr();
     activate("Tournament");
-    ASSERT_TRUE(run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 60s)) << log();
+    const bool over = run_until([&] { return !finished.empty() && probe->active("HumanHuman"); }, 60s);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(over) << log();
+    // The game's comment tells the answer without a move: no dump of the game.
+    EXPECT_FALSE(contains(errors, "Current game")) << errors;
     const std::string extracted =
         torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s -w100000 Null.pgn 2>/dev/null");
     EXPECT_EQ(tag_values(extracted, "Result"), saved_results("Null"));

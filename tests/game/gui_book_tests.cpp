@@ -173,7 +173,7 @@ TEST_F(GuiBookTest, UnreadableSuitesAreReported)
     for (const std::string name : {"/absent.pgn", "/absent.epd"}) {
         testing::internal::CaptureStderr();
         m_book.load(m_dir + name);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nbook " + m_dir + name + " error\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "book " + m_dir + name + " error\n");
     }
 }
 

@@ -91,6 +91,8 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         }
         const std::string first_word = test.result.substr(0, test.result.find(' '));
         EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{test.result, "round ?", "telluser result: " + first_word}));
+        // The result line says all: an answer without a move too.
+        EXPECT_EQ(console.errors(), "") << test.fen;
     }
 }
 

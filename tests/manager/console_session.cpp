@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -32,8 +33,8 @@ ConsoleSession::Clock::time_point ConsoleSession::deadline_after(Bound plain)
 }
 
 ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environment, int ignored_signal)
-    : m_dir(make_temp_dir("torvane-console")), m_pid(-1), m_input(-1), m_output(-1), m_output_ended(false),
-      m_status(-1), m_reaped(false)
+    : m_dir(make_temp_dir("torvane-console")), m_errors(m_dir + ".errors"), m_pid(-1), m_input(-1), m_output(-1),
+      m_output_ended(false), m_status(-1), m_reaped(false)
 {
     // Built before the fork: the child only calls what is safe after it.
     std::vector<std::string> texts;
@@ -56,6 +57,10 @@ ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environ
     if (pipe2(to_console, O_CLOEXEC) != 0 || pipe2(from_console, O_CLOEXEC) != 0) {
         throw std::runtime_error("ConsoleSession: pipe failed");
     }
+    const int errors = open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (errors < 0) {
+        throw std::runtime_error("ConsoleSession: cannot make " + m_errors);
+    }
     m_pid = fork();
     if (m_pid < 0) {
         throw std::runtime_error("ConsoleSession: fork failed");
@@ -63,6 +68,7 @@ ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environ
     if (m_pid == 0) {
         dup2(to_console[0], STDIN_FILENO);
         dup2(from_console[1], STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
         if (ignored_signal != 0) {
             std::signal(ignored_signal, SIG_IGN);
         }
@@ -75,6 +81,7 @@ ConsoleSession::ConsoleSession(const std::map<std::string, std::string>& environ
     }
     close(to_console[0]);
     close(from_console[1]);
+    close(errors);
     m_input = to_console[1];
     m_output = from_console[0];
     // A test that stops early must not die of a write to an ended console.
@@ -93,8 +100,10 @@ ConsoleSession::~ConsoleSession()
         close(m_input);
     }
     close_output();
+    std::cerr << errors();
     std::error_code error;
     std::filesystem::remove_all(m_dir, error);
+    std::filesystem::remove(m_errors, error);
 }
 
 void ConsoleSession::send(const std::string& line)
@@ -272,5 +281,13 @@ void ConsoleSession::write_file(const std::string& name, const std::string& text
 }
 
 std::string ConsoleSession::fake_engine(const std::string& name) { return std::string(FAKE_ENGINE_DIR) + "/" + name; }
+
+std::string ConsoleSession::errors() const
+{
+    std::ifstream in(m_errors);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }

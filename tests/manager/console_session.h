@@ -60,6 +60,10 @@ public:
     // Whether a process with that id still exists (a zombie counts as gone).
     static bool process_alive(pid_t pid);
 
+    // What the console has written to its standard error so far (its
+    // engines' too); shown on the test's own at the end.
+    std::string errors() const;
+
     // A file of the scratch directory, read whole; "" when missing.
     std::string read_file(const std::string& name) const;
     // Writes a file of the scratch directory, making its folders.
@@ -74,6 +78,8 @@ private:
     bool fill(Seconds timeout);
 
     std::string m_dir;
+    // The console's standard error, beside the scratch directory.
+    std::string m_errors;
     pid_t m_pid;
     int m_input;
     int m_output;

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <map>
 #include <sstream>
 #include <sys/resource.h>
@@ -54,9 +55,18 @@ RunnerDir::~RunnerDir()
 
 RunnerDir::Run RunnerDir::run(const std::string& name, Bound timeout) const
 {
+    return run(std::vector<std::string>{name}, timeout);
+}
+
+RunnerDir::Run RunnerDir::run(const std::vector<std::string>& arguments, Bound timeout) const
+{
     const auto limit = std::chrono::ceil<std::chrono::seconds>(scaled(timeout).duration());
+    std::string words;
+    for (const std::string& argument : arguments) {
+        words += " " + quoted(argument);
+    }
     const std::string command = "cd " + quoted(m_path) + " && timeout -k 5 " + std::to_string(limit.count()) + " " +
-                                quoted(TOURNAMENT_RUNNER) + " " + quoted(name) + " >.runner-out 2>.runner-err";
+                                quoted(TOURNAMENT_RUNNER) + words + " >.runner-out 2>.runner-err";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) && WEXITSTATUS(status) != 124 ? WEXITSTATUS(status) : -1, lines_of(read(".runner-out")),
             read(".runner-err")};
@@ -80,7 +90,8 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
             ::close(reader_gone[0]);
             output = reader_gone[1];
         }
-        const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errors =
+            launch.errors >= 0 ? launch.errors : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (launch.output_full) {
             output = ::open("/dev/full", O_WRONLY);
         }
@@ -98,6 +109,13 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
             ::close_range(3, ~0U, 0);
             const rlimit few{static_cast<rlim_t>(launch.open_files), static_cast<rlim_t>(launch.open_files)};
             ::setrlimit(RLIMIT_NOFILE, &few);
+        }
+        if (launch.processes != 0) {
+            const rlimit few{static_cast<rlim_t>(launch.processes), static_cast<rlim_t>(launch.processes)};
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(runner_user, runner_user, runner_user) != 0 ||
+                ::setresuid(runner_user, runner_user, runner_user) != 0 || ::setrlimit(RLIMIT_NPROC, &few) != 0) {
+                ::_exit(126);
+            }
         }
         if (launch.in_a_shell_loop) {
             ::execl("/bin/bash", "bash", "-c", "for name in \"$1\" Missing; do \"$0\" \"$name\"; done",

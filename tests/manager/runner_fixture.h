@@ -12,9 +12,12 @@ namespace torvane_test {
 // How a runner is started besides: with a signal ignored from its start
 // (SIGHUP under nohup, SIGINT in a script's background job), with its
 // standard output a pipe that nobody reads any more or a full disk
-// (/dev/full) or the descriptor given (>= 0), with its standard output and
+// (/dev/full) or the descriptor given (>= 0), with its standard error the
+// descriptor given (>= 0), with its standard output and
 // error closed (">&- 2>&-"), with
-// at most so many files open (ulimit -n; 0: as the test), and by a shell
+// at most so many files open (ulimit -n; 0: as the test), with at most so
+// many processes and threads (ulimit -u; 0: as the test) under the user id
+// runner_user, which runs nothing else (root only), and by a shell
 // script's loop that runs it and then "tournament-runner Missing" (the
 // process started is the shell's).
 struct RunnerLaunch {
@@ -25,7 +28,12 @@ struct RunnerLaunch {
     bool outputs_shut = false;
     int open_files = 0;
     bool in_a_shell_loop = false;
+    int errors = -1;
+    int processes = 0;
 };
+
+// The user id that a runner with a limit of processes runs under.
+constexpr unsigned runner_user = 54321;
 
 // A scratch directory in which the tournament-runner program is run as a
 // user runs it; removed with everything in it at the end.
@@ -47,6 +55,8 @@ public:
     // Runs "tournament-runner NAME" in the directory, stopped after the
     // timeout (a plain bound, scaled here; whole seconds).
     Run run(const std::string& name, Bound timeout = std::chrono::seconds(60)) const;
+    // Runs "tournament-runner" with these arguments, as run does.
+    Run run(const std::vector<std::string>& arguments, Bound timeout = std::chrono::seconds(60)) const;
     // Starts "tournament-runner NAME" in the directory, in a process group
     // of its own (as a shell starts a job), and returns at once with its
     // process id; finish waits for it and gives what run gives (status -1

@@ -256,7 +256,12 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
               std::string::npos)
         << run.errors;
     EXPECT_EQ(run.errors.find("::"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("engine answered '(none)'"), std::string::npos) << run.errors;
+    // An answer without a move, once, in words: no dump of the game.
+    const std::string no_move = "tournament-runner: game 3: Empty lost by giving no move (\"(none)\") in the position "
+                                "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\n";
+    EXPECT_NE(run.errors.find(no_move), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("(none)"), run.errors.rfind("(none)")) << run.errors;
+    EXPECT_EQ(run.errors.find("Current game"), std::string::npos) << run.errors;
     // The crash is told, with how the engine ended, on standard error and in
     // the game's comment.
     const std::string crash = "it ended with status 3 after \"go wtime ";
@@ -799,11 +804,18 @@ TEST(TournamentRunner, TheTournamentsFileNamesItToo)
 {
     RunnerDir dir;
     fools_mate(dir, "Done", "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2, "1-0"}});
-    for (const std::string& given : {std::string("Done.trn"), std::string("tournaments/Done"),
-                                     std::string("./tournaments/Done.trn"), dir.path() + "/tournaments/Done.trn"}) {
+    // A name that begins with "-" follows "--", where no word is an option.
+    fools_mate(dir, "-dash", "", {{"1", 0, 1, 2, "0-1"}});
+    for (const std::vector<std::string>& given :
+         {std::vector<std::string>{"Done.trn"}, {"tournaments/Done"}, {"./tournaments/Done.trn"},
+          {dir.path() + "/tournaments/Done.trn"}, {"--", "-dash"}, {"--", "-dash.trn"}, {"tournaments/-dash"},
+          {"--", "--"}}) {
+        if (given.back() == "--") {
+            fools_mate(dir, "--", "", {{"1", 0, 1, 2, "0-1"}});
+        }
         const RunnerDir::Run run = dir.run(given);
-        EXPECT_EQ(run.status, 0) << given << ": " << run.errors;
-        EXPECT_EQ(run.errors, "") << given;
+        EXPECT_EQ(run.status, 0) << given.back() << ": " << run.errors;
+        EXPECT_EQ(run.errors, "") << given.back();
     }
     fools_mate(dir, "T", "", {{"1", 0, 1, 2}});
     std::filesystem::copy_file(dir.path() + "/tournaments/T.trn", dir.path() + "/T.trn");
@@ -812,26 +824,46 @@ TEST(TournamentRunner, TheTournamentsFileNamesItToo)
     const std::string not_there = ", which is not in the tournaments folder " + dir.path() +
                                   "/tournaments/: a tournament is played only from its file there. Give the "
                                   "tournament's name, \"T\", to play the one saved there.\n";
+    const std::string usage = "usage: tournament-runner NAME   (plays the tournament saved as NAME.trn in the folder " +
+                              dir.path() +
+                              "/tournaments/; NAME.trn, or a path from here to that file, names it too; a NAME that "
+                              "begins with \"-\" follows \"--\")";
+    const std::string folder_named = " and no tournament: give the name of a tournament saved in the tournaments "
+                                     "folder " + dir.path() + "/tournaments/ (its file's name without \".trn\").\n";
     const struct {
-        std::string given;
+        std::vector<std::string> given;
         int status;
         std::string errors;
+        Lines output = {};
     } refused[] = {
-        {"./T.trn", 2, "tournament-runner: \"./T.trn\" names " + dir.path() + "/T.trn" + not_there},
-        {"T.trn", 2, "tournament-runner: \"T.trn\" names " + dir.path() + "/T.trn" + not_there},
-        {"copies/T", 2, "tournament-runner: \"copies/T\" names " + dir.path() + "/copies/T.trn" + not_there},
+        {{"./T.trn"}, 2, "tournament-runner: \"./T.trn\" names " + dir.path() + "/T.trn" + not_there},
+        {{"T.trn"}, 2, "tournament-runner: \"T.trn\" names " + dir.path() + "/T.trn" + not_there},
+        {{"copies/T"}, 2, "tournament-runner: \"copies/T\" names " + dir.path() + "/copies/T.trn" + not_there},
+        {{"tournaments/"}, 2,
+         "tournament-runner: \"tournaments/\" names a folder, " + dir.path() + "/tournaments/," + folder_named},
+        {{"copies/.."}, 2, "tournament-runner: \"copies/..\" names a folder, " + dir.path() + "/," + folder_named},
         // Taken as written: no blank is dropped.
-        {" T", 1,
+        {{" T"}, 1,
          "tournament-runner: The tournament \" T\" cannot be read: ./tournaments/ T.trn doesn't exist. Nothing was "
          "played.\n"},
-        {"", 2,
-         "usage: tournament-runner NAME   (plays the tournament saved as NAME.trn in the folder " + dir.path() +
-             "/tournaments/; NAME.trn, or a path from here to that file, names it too)\n"},
+        {{""}, 2, "tournament-runner: no tournament was named\n" + usage + "\n"},
+        {{}, 2, "tournament-runner: no tournament was named\n" + usage + "\n"},
+        {{"T", "Done"}, 2,
+         "tournament-runner: one tournament is played at a time: \"Done\" is one argument too many\n" + usage + "\n"},
+        {{"--help"}, 0, "", {usage}},
+        {{"-h", "T"}, 0, "", {usage}},
+        {{"-dash"}, 2, "tournament-runner: unknown option \"-dash\"\n" + usage + "\n"},
+        {{"--version", "--help"}, 2, "tournament-runner: unknown option \"--version\"\n" + usage + "\n"},
+        {{"--", "--help"}, 1,
+         "tournament-runner: The tournament \"--help\" cannot be read: ./tournaments/--help.trn doesn't exist. "
+         "Nothing was played.\n"},
     };
     for (const auto& c : refused) {
+        const std::string given = c.given.empty() ? "(none)" : c.given.front();
         const RunnerDir::Run run = dir.run(c.given);
-        EXPECT_EQ(run.status, c.status) << c.given;
-        EXPECT_EQ(run.errors, c.errors) << c.given;
+        EXPECT_EQ(run.status, c.status) << given;
+        EXPECT_EQ(run.errors, c.errors) << given;
+        EXPECT_EQ(run.lines, c.output) << given;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/T.pgn"));
 
@@ -1124,6 +1156,30 @@ TEST(TournamentRunner, AClosedOrFullOutputLosesTheListOnly)
     }
 }
 
+// A standard error that nobody reads (a pager on its first page) holds up
+// no end: the runner that cannot start an engine says so there and ends by
+// itself, half a second after the message could not be written, with its
+// status.
+TEST(TournamentRunner, AStandardErrorThatStandsStillHoldsUpNoEnd)
+{
+    RunnerDir dir;
+    fools_mate(dir, "Unheard", "");
+    write_engines_cfg(dir.path(), {});
+    const auto [stalled_end, unread_end] = full_unread_pipe();
+    ASSERT_GE(stalled_end, 0);
+    const int runner = dir.start("Unheard", {.errors = stalled_end});
+    ::close(stalled_end);
+    const bool ended = eventually([&] { return !process_group_running(runner); }, 10s);
+    if (!ended) {
+        signal_until_ended(runner, SIGKILL, true, 5s);
+    }
+    const RunnerDir::Run run = dir.finish(runner);
+    ::close(unread_end);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Unheard.pgn"));
+}
+
 // Started with its standard output and error closed (">&- 2>&-"), the
 // runner works as with them on /dev/null: what Black's engine writes on its
 // error output, which the runner passes on, goes nowhere, and both games are
@@ -1303,6 +1359,47 @@ TEST(TournamentRunner, TooFewOpenFilesAreToldInWords)
     EXPECT_EQ(run.errors, "tournament-runner: the limit of open files (ulimit -n) is too low to run: no file is "
                           "left to watch for Ctrl+C\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Cramped.pgn"));
+}
+
+// An engine that cannot be started for want of processes (ulimit -u) is
+// told once, in words, with the system's reason, and no line in the code's
+// words comes before it. The limit is tried from one process up, under a
+// user id that runs nothing else, which only root can take; below the
+// engines' turn the runner's own threads do not start, above it the game is
+// played.
+TEST(TournamentRunner, AnEngineThatCannotStartForWantOfProcessesIsToldOnceInWords)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run the runner as a user whose processes are this run's alone";
+    }
+    RunnerDir dir;
+    int told = 0;
+    for (int limit = 1; limit <= 32; ++limit) {
+        std::filesystem::remove(dir.path() + "/Crowded.pgn");
+        fools_mate(dir, "Crowded", "");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+            ASSERT_EQ(::lchown(entry.path().c_str(), runner_user, runner_user), 0) << entry.path();
+        }
+        ASSERT_EQ(::chown(dir.path().c_str(), runner_user, runner_user), 0);
+        const int runner = dir.start("Crowded", {.processes = limit});
+        if (!eventually([&] { return !process_group_running(runner); }, 30s)) {
+            ADD_FAILURE() << limit << ": the runner did not end";
+            signal_until_ended(runner, SIGKILL, true, 5s);
+        }
+        const RunnerDir::Run run = dir.finish(runner);
+        if (run.status == 0) {
+            break;
+        }
+        if (run.errors.find(" failed: ") == std::string::npos) {
+            continue;
+        }
+        ++told;
+        EXPECT_EQ(run.status, 1) << limit << ": " << run.errors;
+        EXPECT_TRUE(run.errors == "tournament-runner: loading W failed: Resource temporarily unavailable\n" ||
+                    run.errors == "tournament-runner: loading B failed: Resource temporarily unavailable\n")
+            << limit << ": " << run.errors;
+    }
+    EXPECT_GT(told, 0) << "no limit stopped an engine's start";
 }
 
 }

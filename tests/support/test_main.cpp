@@ -1,6 +1,10 @@
+#include "process/message_sink.h"
+#include "process/program_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -38,10 +42,19 @@ void keep_messages_english()
         throw std::runtime_error("cannot set LC_MESSAGES");
 }
 
+// The messages of the code under test, each a line on standard error as it
+// comes, without a program's name: a test reads them there.
+class TestMessages : public MessageSink {
+public:
+    void say(const std::string& text) override { std::cerr << text << std::endl; }
+};
+
 }
 
 int main(int argc, char** argv)
 {
+    TestMessages messages;
+    const ProgramMessages said_here(messages);
     move_into_test_home(TORVANE_TEST_ENVIRONMENT);
     keep_messages_english();
     testing::InitGoogleTest(&argc, argv);

@@ -27,13 +27,20 @@
 // (SIGSTOP) once the probe is continued. A quit signal also ends the wait for
 // the output, half a second after it. A standard output that cannot be
 // written (a full disk), also for the usage, is named on standard error, and
-// the probe exits with 74.
+// the probe exits with 74. "--help" and "-h" print the usage on standard
+// output; any other word that begins with "-" is an unknown option, told
+// with the usage (status 2); after "--" it is a PATH. Every message goes to
+// standard error through the probe's one sink, begun with "engine-probe: ",
+// those of the parts below it too.
 #include "process/job_control.h"
 #include "process/program_end.h"
+#include "process/program_messages.h"
 #include "process/signal_actions.h"
 #include "process/signal_policy.h"
 #include "process/standard_descriptors.h"
+#include "process/standard_error_sink.h"
 #include "process/standard_output.h"
+#include "process/tool_arguments.h"
 #include "tools/engine-probe/probe_session.h"
 
 #include <exception>
@@ -98,16 +105,16 @@ const char* const usage =
     "usage: engine-probe PATH [autodetect|uci|xboard_v1|xboard_v2]\n"
     "Loads the chess engine at PATH (started without arguments) with the given\n"
     "protocol (default autodetect), asks it for a move in three positions and\n"
-    "checks that each is legal. Exits 0 when every move was legal.\n";
+    "checks that each is legal. Exits 0 when every move was legal.";
 
 // The status given, or the one of an output that could not be written, which
-// is named on standard error.
-int status_once_written(StandardOutput& output, int status)
+// is said.
+int status_once_written(StandardOutput& output, int status, MessageSink& messages)
 {
     if (output.flush_all()) {
         return status;
     }
-    std::cerr << "engine-probe: standard output could not be written: " << output.failure() << "\n";
+    messages.say("standard output could not be written: " + output.failure());
     return StandardOutput::write_failure_status;
 }
 
@@ -118,32 +125,41 @@ int main(int argc, char** argv)
     SignalActions::note_start();
     hold_standard_descriptors();
     JobControl::follow_stops();
-    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-        StandardOutput output;
-        std::cout << usage;
-        return status_once_written(output, 0);
+    StandardErrorSink messages("engine-probe");
+    const ProgramMessages said_here(messages);
+    const ToolArguments arguments = read_tool_arguments(argc, argv);
+    if (arguments.help) {
+        return show_usage(usage, messages);
     }
-    if (argc < 2 || argc > 3) {
-        std::cerr << usage;
+    if (!arguments.unknown_option.empty()) {
+        messages.say("unknown option \"" + arguments.unknown_option + "\"\n" + usage);
         return 2;
     }
-    int protocol = argc == 3 ? protocol_from_name(argv[2]) : 0;
+    const std::vector<std::string>& operands = arguments.operands;
+    if (operands.empty() || operands.size() > 2) {
+        const std::string wrong =
+            operands.empty() ? "no engine was named" : "one argument too many: \"" + operands[2] + "\"";
+        messages.say(wrong + "\n" + usage);
+        return 2;
+    }
+    int protocol = operands.size() == 2 ? protocol_from_name(operands[1]) : 0;
     if (protocol < 0) {
-        std::cerr << "engine-probe: unknown protocol " << argv[2] << "\n";
+        messages.say("unknown protocol " + operands[1]);
         return 2;
     }
     try {
         const QuitSignals signals(true);
         StandardOutput output(signals);
-        const int status = probe(argv[1], protocol, output, signals);
+        const int status = probe(operands[0], protocol, output, signals);
         output.flush_all();
         // Also one that came while the output was waited for.
         if (signals.first() != 0) {
+            messages.finish();
             return end_after_signal(signals.first());
         }
-        return status_once_written(output, status);
+        return status_once_written(output, status, messages);
     } catch (const std::exception& error) {
-        std::cerr << "engine-probe: " << error.what() << "\n";
+        messages.say(error.what());
         return 1;
     }
 }

@@ -4,10 +4,12 @@
 // read from standard input is passed to the manager unchanged (the window's
 // commands begin with "0 ", e.g. "0 load 1 filename /usr/games/stockfish").
 // Each line the manager sends to the window is printed on standard output,
-// one per line, flushed at once; nothing else goes there (diagnostics go to
-// standard error). A thread of its own writes it, so that an output that
-// does not move (a terminal paused with Ctrl+S, a pager on its first page)
-// holds up no quit signal; no line is lost to it meanwhile: while more than
+// one per line, flushed at once; nothing else goes there (its messages go
+// to standard error, through its one sink, begun with "manager-console: ",
+// those of the manager and the parts below it too; a standard error that
+// does not move holds up no quit). A thread of its own writes the output,
+// so that one that does not move (a terminal paused with Ctrl+S, a pager on
+// its first page) holds up no quit signal; no line is lost to it meanwhile: while more than
 // 64 KiB wait to be written, the manager waits for the output, until a quit
 // signal comes. Once the engines are ended after one, what waits is given
 // half a second. "0 wake_up" is sent every 400 ms, as the window's timer
@@ -27,14 +29,20 @@
 // status 1. A per-user folder or tournaments folder that cannot be made
 // (started in a folder it cannot write, outside /home) is told on standard
 // error, and the console exits with 73 before it reads anything.
+// "--help" and "-h" print the usage on standard output (status 0, or 74
+// when it cannot be written); any other word that begins with "-" is an
+// unknown option, told with the usage on standard error (status 2).
 #include "files/home_dir.h"
 #include "manager/gui_manager.h"
 #include "process/job_control.h"
 #include "process/program_end.h"
+#include "process/program_messages.h"
 #include "process/quit_signals.h"
 #include "process/signal_actions.h"
 #include "process/standard_descriptors.h"
+#include "process/standard_error_sink.h"
 #include "process/standard_output.h"
+#include "process/tool_arguments.h"
 #include "tools/manager-console/console_inbox.h"
 
 #include <cerrno>
@@ -61,6 +69,10 @@ constexpr int poll_ms = 50;
 // How much of the console's output may wait for an output that does not
 // move before the manager waits for it, until a quit signal comes.
 constexpr std::size_t output_backlog = 64 * 1024;
+
+const char* const usage =
+    "usage: manager-console   (reads the window's commands on standard input, one a line, such as\n"
+    "\"0 load 1 filename /usr/games/stockfish\", and prints the manager's answers on standard output)";
 
 // Feeds standard input to the manager, line by line, until the manager has
 // quit or the input has ended; a quit signal, or an output that cannot be
@@ -115,11 +127,21 @@ int main(int argc, char** argv)
     SignalActions::note_start();
     hold_standard_descriptors();
     JobControl::follow_stops();
+    StandardErrorSink messages("manager-console");
+    const ProgramMessages said_here(messages);
+    const ToolArguments arguments = read_tool_arguments(argc, argv);
+    if (arguments.help) {
+        return show_usage(usage, messages);
+    }
+    if (!arguments.unknown_option.empty()) {
+        messages.say("unknown option \"" + arguments.unknown_option + "\"\n" + usage);
+        return 2;
+    }
     std::optional<QuitSignals> signals;
     try {
         signals.emplace(true);
     } catch (const std::runtime_error& failure) {
-        std::cerr << "manager-console: " << failure.what() << std::endl;
+        messages.say(failure.what());
         return 1;
     }
     StandardOutput output(*signals, output_backlog);
@@ -129,7 +151,7 @@ int main(int argc, char** argv)
     try {
         HomeDir();
     } catch (const std::runtime_error& failure) {
-        std::cerr << "manager-console: " << failure.what() << std::endl;
+        messages.say(failure.what());
         return unmade_folder_status;
     }
     GuiManager manager(argc > 0 ? argv[0] : "manager-console");
@@ -141,10 +163,11 @@ int main(int argc, char** argv)
     }
     thread.join();
     if (signals->first() == SIGPIPE) {
+        messages.finish();
         return end_after_signal(SIGPIPE);
     }
     if (!output.flush_all() && signals->first() == 0) {
-        std::cerr << "manager-console: standard output could not be written: " << output.failure() << std::endl;
+        messages.say("standard output could not be written: " + output.failure());
         return StandardOutput::write_failure_status;
     }
     return 0;

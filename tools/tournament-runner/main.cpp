@@ -4,8 +4,11 @@
 // too: "NAME.trn", or a path from the working directory to the file, with
 // or without ".trn" ("tournaments/NAME" and "./tournaments/NAME.trn" where
 // the tournaments folder is "tournaments/" of the working directory, as
-// outside /home). An argument that names a file of another folder is
-// refused as a wrong command line, naming that file (tournament_argument.h).
+// outside /home). An argument that names a file of another folder, or a
+// folder, is refused as a wrong command line, naming it
+// (tournament_argument.h). "--help" and "-h" print the usage on standard
+// output; any other word that begins with "-" is an unknown option, told
+// with the usage; after "--" it is a NAME ("tournament-runner -- -Blitz").
 //
 // Runs a TournamentManager on its own thread in the current directory: it
 // loads the tournament NAME from the tournaments directory of the per-user
@@ -22,11 +25,13 @@
 //
 // Standard output: one line per game finished in this run, in list order,
 // with the fields separated by tabs: game number, White, Black, result
-// (e.g. "2\tFairymax\tStockfish\t0-1"); nothing else. Diagnostics go to
-// standard error, the runner's messages and the TournamentManager's begun
-// with "tournament-runner: "; so does, in words, why a tournament that
-// cannot be read (missing, damaged, cut short) or that another program plays
-// is not played at all.
+// (e.g. "2\tFairymax\tStockfish\t0-1"); nothing else. Every message goes to
+// standard error through the runner's one sink, begun with
+// "tournament-runner: ", the TournamentManager's and those of the parts
+// below it too; so does, in words, why a tournament that cannot be read
+// (missing, damaged, cut short) or that another program plays is not played
+// at all. A standard error that does not move holds up no quit
+// (StandardErrorSink).
 // SIGINT (Ctrl+C), SIGTERM, SIGHUP and SIGQUIT (Ctrl+\) stop the run: the
 // engines are ended as at its end, the game being played is not recorded (the next run plays it),
 // and the games finished are printed. One of them that was ignored when the
@@ -40,26 +45,30 @@
 // only the time it ran; a stop from outside (SIGSTOP) is left out of them
 // too once the runner is continued.
 //
-// Exit status: 0 when every game of the tournament has a result; 1 when the
-// tournament is missing or unreadable, another program plays it, the run
-// stopped before its end, or too few files may be open to run (ulimit -n);
-// 2 for a wrong command line; 73 when the per-user folder or its tournaments
-// folder cannot be made (started in a folder it cannot write, outside
-// /home); 74 when the list could not be written (a full disk); 141
-// (SIGPIPE's) when a closed output stopped it. When a quit signal stopped it
-// first, it ends by that signal once its engines are ended and the list
-// printed, so that a script running it stops as at Ctrl+C (the shell's
-// status: 128 and the signal's number).
+// Exit status: 0 when every game of the tournament has a result, and after
+// the usage asked for; 1 when the tournament is missing or unreadable,
+// another program plays it, the run stopped before its end, or too few files
+// may be open to run (ulimit -n); 2 for a wrong command line (an unknown
+// option among them); 73 when the per-user folder or its tournaments folder
+// cannot be made (started in a folder it cannot write, outside /home); 74
+// when the list, or the usage asked for, could not be written (a full
+// disk); 141 (SIGPIPE's) when a closed output stopped it. When a quit
+// signal stopped it first, it ends by that signal once its engines are ended
+// and the list printed, so that a script running it stops as at Ctrl+C (the
+// shell's status: 128 and the signal's number).
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
 #include "manager/tournament_manager.h"
 #include "process/job_control.h"
 #include "process/program_end.h"
+#include "process/program_messages.h"
 #include "process/quit_signals.h"
 #include "process/signal_actions.h"
 #include "process/standard_descriptors.h"
+#include "process/standard_error_sink.h"
 #include "process/standard_output.h"
+#include "process/tool_arguments.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_argument.h"
 #include "tournament/tournament_lock.h"
@@ -97,7 +106,8 @@ std::string usage()
         folder = (working == "/" ? "" : working) + folder.substr(1);
     }
     return "usage: tournament-runner NAME   (plays the tournament saved as NAME.trn in the folder " + folder +
-           "; NAME.trn, or a path from here to that file, names it too)";
+           "; NAME.trn, or a path from here to that file, names it too; a NAME that begins with \"-\" follows "
+           "\"--\")";
 }
 
 // What the tournament file held before the run: the name its results are
@@ -110,19 +120,18 @@ struct Before {
 };
 
 // The tournament as the manager is to play it, held with lock; none, once
-// standard error has said why, when it cannot be read or another program
-// plays it.
+// the runner has said why, when it cannot be read or another program plays
+// it.
 std::optional<Before> claim_before(const std::string& name, TournamentLock& lock)
 {
     Tournament tournament;
     try {
         if (const std::string refusal = claim_tournament_to_play(tournament, name, lock); !refusal.empty()) {
-            std::cerr << "tournament-runner: " << refusal << std::endl;
+            ProgramMessages::say(refusal);
             return std::nullopt;
         }
     } catch (const std::exception& error) {
-        std::cerr << "tournament-runner: " << unreadable_tournament_reason(name, error) << " Nothing was played."
-                  << std::endl;
+        ProgramMessages::say(unreadable_tournament_reason(name, error) + " Nothing was played.");
         return std::nullopt;
     }
     Before before;
@@ -143,8 +152,8 @@ bool report_finished_games(const Before& before, StandardOutput& output)
     try {
         tournament.load(before.event);
     } catch (const std::exception& error) {
-        std::cerr << "tournament-runner: " << unreadable_tournament_reason(before.event, error)
-                  << " The games finished in this run cannot be listed." << std::endl;
+        ProgramMessages::say(unreadable_tournament_reason(before.event, error) +
+                             " The games finished in this run cannot be listed.");
         return false;
     }
     for (const TournamentGame& game : tournament.get_games()) {
@@ -154,9 +163,9 @@ bool report_finished_games(const Before& before, StandardOutput& output)
         }
     }
     if (!output.flush_all()) {
-        std::cerr << "tournament-runner: the list of the games finished in this run could not be written to "
-                     "standard output; their results are saved in the tournament ("
-                  << output.failure() << ")" << std::endl;
+        ProgramMessages::say("the list of the games finished in this run could not be written to standard output; "
+                             "their results are saved in the tournament (" +
+                             output.failure() + ")");
     }
     return tournament.is_finished();
 }
@@ -189,34 +198,48 @@ int main(int argc, char** argv)
     SignalActions::note_start();
     hold_standard_descriptors();
     JobControl::follow_stops();
-    const std::string given = argc == 2 ? argv[1] : "";
+    StandardErrorSink messages("tournament-runner");
+    const ProgramMessages said_here(messages);
+    const ToolArguments arguments = read_tool_arguments(argc, argv);
+    if (arguments.help) {
+        return show_usage(usage(), messages);
+    }
+    if (!arguments.unknown_option.empty()) {
+        messages.say("unknown option \"" + arguments.unknown_option + "\"\n" + usage());
+        return 2;
+    }
+    if (arguments.operands.size() > 1) {
+        messages.say("one tournament is played at a time: \"" + arguments.operands[1] +
+                     "\" is one argument too many\n" + usage());
+        return 2;
+    }
+    const std::string given = arguments.operands.empty() ? "" : arguments.operands[0];
     if (given.empty()) {
-        std::cerr << usage() << std::endl;
+        messages.say("no tournament was named\n" + usage());
         return 2;
     }
     std::string folder;
     try {
         folder = HomeDir().tournaments();
     } catch (const std::runtime_error& failure) {
-        std::cerr << "tournament-runner: " << failure.what() << std::endl;
+        messages.say(failure.what());
         return unmade_folder_status;
     }
     std::string name;
     try {
         name = tournament_name_of_argument(given, folder);
     } catch (const std::invalid_argument& refusal) {
-        std::cerr << "tournament-runner: " << refusal.what() << std::endl;
+        messages.say(refusal.what());
         return 2;
     } catch (const std::logic_error& missing) {
-        std::cerr << "tournament-runner: " << unreadable_tournament_reason(given, missing) << " Nothing was played."
-                  << std::endl;
+        messages.say(unreadable_tournament_reason(given, missing) + " Nothing was played.");
         return 1;
     }
     std::optional<QuitSignals> signals;
     try {
         signals.emplace(true);
     } catch (const std::runtime_error& failure) {
-        std::cerr << "tournament-runner: " << failure.what() << std::endl;
+        messages.say(failure.what());
         return 1;
     }
     StandardOutput output(*signals);
@@ -230,6 +253,7 @@ int main(int argc, char** argv)
     }
     const bool finished = report_finished_games(*before, output);
     if (signals->first() != 0) {
+        messages.finish();
         return end_after_signal(signals->first());
     }
     if (output.failed()) {
