@@ -119,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                         add(t, add(t, 0, "e4"), "e5");
                     }},
         ExampleCase{"NoMoves", " *", [](GameTree&) {}},
+        // A game that ended before Black's first move has no move to number.
+        ExampleCase{"BlackStartsNoMoves", " {refused} 1-0",
+                    [](GameTree& t) {
+                        t.set_start_colour(colour_black);
+                        t.set_start_number(12);
+                        MoveSectionEntry end;
+                        end.set_result("1-0 {refused}");
+                        t.add_child(0, end);
+                    }},
         // Alternatives to the first move are written, not lost.
         ExampleCase{"FirstMoveAlternative", "1.e4 ( 1.d4 d5) ( 1.c4) e5 *",
                     [](GameTree& t) {
