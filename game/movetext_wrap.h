@@ -12,8 +12,14 @@
 // break point, so every "\n[%" after a blank was inserted and the comment
 // reader drops it again. No line begins with a "%", which readers would skip
 // as an escape line: a blank before a "%" is no break point, and a line break
-// of the text before one becomes a blank. Commands are never split; a stretch
-// without break points stays one long line. When inserted_at is given, it
-// receives, in ascending order, the index in the unwrapped text before which
-// each inserted line feed stands.
+// of the text before one becomes a blank. Commands are not split at break
+// points. No line grows past 255 characters, the longest that the PGN
+// standard asks readers to take, while any place allows a line feed: where
+// break points leave a longer one, a line feed goes, in this order of choice,
+// at a blank inside a command or beside a variation's bracket (read as the
+// text was), before a blank that may not become one (read with a blank more)
+// or inside a word of a comment (read with a blank there); never before a "%"
+// nor inside a UTF-8 character. When inserted_at is given, it receives, in
+// ascending order, the index in the unwrapped text before which each inserted
+// line feed stands.
 std::string wrap_movetext(std::string_view text, std::vector<std::size_t>* inserted_at = nullptr);

@@ -210,6 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"NoBreakBeforePercent", std::string(75, 'c') + " {a %b %c} x",
                  std::string(75, 'c') + "\n{a %b %c} x"},
         WrapCase{"LineBreakBeforePercent", "{a\n%b\r\n%c} x", "{a %b\r %c} x"},
+        // No line over 255 characters: a word of a comment is cut after 255
+        // bytes, or 254 where a "%" would begin the next line, a run of
+        // brackets beside one, a command at a blank inside it.
+        WrapCase{"LongWordInAComment", "{" + std::string(300, 'w') + "}",
+                 "{" + std::string(254, 'w') + "\n" + std::string(46, 'w') + "}"},
+        WrapCase{"LongRunOfBrackets", std::string(300, ')'), std::string(255, ')') + "\n" + std::string(45, ')')},
+        WrapCase{"PercentWords", "{" + std::string(253, 'w') + " %a %b}",
+                 "{" + std::string(253, 'w') + "\n %a %b}"},
+        WrapCase{"LongCommand", "{[%pv " + std::string(260, 'p') + " q]}",
+                 "{[%pv\n" + std::string(255, 'p') + "\n" + std::string(5, 'p') + " q]}"},
         WrapCase{"ManyLines", std::string(2, 'x') + " " + d80 + " " + d80 + " y",
                  std::string(2, 'x') + "\n" + d80 + "\n" + d80 + "\ny"}));
 
