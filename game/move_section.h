@@ -31,8 +31,9 @@ public:
     // Reads entries from the tokens from index on; the game record passes index 0
     // and parent -1. Links every move and end entry to its parent and numbers the
     // moves; a move number that no move follows makes no entry, and a comment or
-    // glyph after it lands on the entry before it; the end entry of a result follows the main line's last move, also
-    // when the result stands inside a variation. A second comment on an entry is
+    // glyph after it lands on the entry before it. The end entry of a result
+    // follows the main line's last move, also when the result stands inside a
+    // variation. A second comment on an entry is
     // joined to the first with a blank. A ")" that closes no variation is passed
     // over. Throws std::logic_error "MoveSection::load invalid subvariation" for a
     // "(" before the first move, and std::logic_error "MoveSection::load   move

@@ -8,10 +8,11 @@ constexpr std::size_t line_width = 80;
 // The longest line that the PGN standard asks every reader to take.
 constexpr std::size_t longest_line = 255;
 // Inside a comment, a line feed that ends a line of longest_line bytes, or
-// of one byte less, is one that the comment reader drops: only inserted line
-// feeds end such lines, so a word longer than a line is cut there and read
-// back whole. One byte less lets the next line begin with a blank before a
-// "%" where the longest line would begin with the "%".
+// of one byte less, is one that the comment reader drops: the writer ends
+// such lines only with a line feed that it inserts, so a word longer than a
+// line is cut there and read back whole. One byte less lets the next line
+// begin with a blank before a "%" where the longest line would begin with
+// the "%".
 constexpr std::size_t cut_line = longest_line - 1;
 
 struct Break {
