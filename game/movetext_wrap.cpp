@@ -139,6 +139,19 @@ Break find_break(std::string_view text, const std::vector<std::uint8_t>& places,
         const char c = text[i];
         const std::size_t column = i - begin;
         if (c == '\n') {
+            // A line feed of the text itself that would end a cut line would
+            // be dropped by the comment reader: the line ends sooner.
+            const std::size_t length = i - line_start;
+            if ((places[i] & in_comment) != 0 && length >= cut_line && length <= longest_line) {
+                if (found.index != no_break)
+                    return chosen(found, found_line_start);
+                if (fallbacks.exact.index != no_break)
+                    return fallbacks.exact;
+                if (length == longest_line && text[i - 1] != '%')
+                    return {i - 1, false};
+                if (fallbacks.best().index != no_break)
+                    return fallbacks.best();
+            }
             line_start = i + 1;
             fallbacks = {};
             too_long = false;

@@ -19,10 +19,10 @@
 // choice, at a blank inside a command or beside a variation's bracket (read
 // as the text was); inside a comment after 255 bytes, or 254 where a "%"
 // would begin the next line (the comment reader drops a line feed that ends
-// a line of 254 or 255 bytes inside a comment, so no blank becomes the line
-// feed of such a line); before a blank that may not become one (read with
-// a blank more); inside a word of a comment (read with a blank there). A
-// line feed never goes before a "%". When inserted_at is given, it receives,
-// in ascending order, the index in the unwrapped text before which each
-// inserted line feed stands.
+// a line of 254 or 255 bytes inside a comment, so neither a blank nor a line
+// feed of the text ends such a line where a line can end sooner); before a
+// blank that may not become one (read with a blank more); inside a word of a
+// comment (read with a blank there). A line feed never goes before a "%".
+// When inserted_at is given, it receives, in ascending order, the index in
+// the unwrapped text before which each inserted line feed stands.
 std::string wrap_movetext(std::string_view text, std::vector<std::size_t>* inserted_at = nullptr);

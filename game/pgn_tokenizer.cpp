@@ -147,8 +147,7 @@ private:
     {
         push(PgnTokenType::comment_open, "{");
         std::size_t pos = i + 1;
-        const std::size_t line_start = m_text.rfind('\n', i);
-        const std::size_t column = pos - (line_start == std::string_view::npos ? 0 : line_start + 1);
+        const std::size_t column = column_of(pos);
         m_tokens.push_back(PgnToken{PgnTokenType::comment_text,
                                     pgn_clean_text(without_inserted_breaks(pgn_read_comment(m_text, pos), column),
                                                    static_cast<std::uint32_t>(max_game_bytes))});
@@ -167,8 +166,20 @@ private:
         i = pos + 1;
     }
 
+    // The number of bytes before pos in its line. Asked for places further
+    // on each time, it reads every byte of the text once.
+    std::size_t column_of(std::size_t pos)
+    {
+        for (; m_scanned < pos && m_scanned < m_text.size(); ++m_scanned)
+            if (m_text[m_scanned] == '\n')
+                m_line_start = m_scanned + 1;
+        return pos - m_line_start;
+    }
+
     std::string_view m_text;
     std::vector<PgnToken> m_tokens;
+    std::size_t m_scanned = 0;
+    std::size_t m_line_start = 0;
 };
 
 }
