@@ -95,6 +95,17 @@ struct Fallbacks {
     }
 };
 
+// The fallback places of the line that starts at line_start, before end;
+// looked for only when a line has grown too long, which is seldom.
+Fallbacks fallbacks_of(std::string_view text, const std::vector<std::uint8_t>& places, std::size_t line_start,
+                       std::size_t end)
+{
+    Fallbacks fallbacks;
+    for (std::size_t i = line_start + 1; i < end; ++i)
+        fallbacks.note(text, places, line_start, i);
+    return fallbacks;
+}
+
 // Where a line feed goes inside a comment to end a cut line whose longest
 // form ends before i: at i or just before, where no "%" begins the next line,
 // best where no UTF-8 character is cut either (the comment reader, which
@@ -124,7 +135,6 @@ Break find_break(std::string_view text, const std::vector<std::uint8_t>& places,
 {
     Break found{no_break, false};
     std::size_t found_line_start = begin;
-    Fallbacks fallbacks;
     // Where the line that the text holds at i begins: line feeds already in
     // the text (after a comment before the first move) end lines too.
     std::size_t line_start = begin;
@@ -145,6 +155,7 @@ Break find_break(std::string_view text, const std::vector<std::uint8_t>& places,
             if ((places[i] & in_comment) != 0 && length >= cut_line && length <= longest_line) {
                 if (found.index != no_break)
                     return chosen(found, found_line_start);
+                const Fallbacks fallbacks = fallbacks_of(text, places, line_start, i);
                 if (fallbacks.exact.index != no_break)
                     return fallbacks.exact;
                 if (length == longest_line && text[i - 1] != '%')
@@ -153,12 +164,9 @@ Break find_break(std::string_view text, const std::vector<std::uint8_t>& places,
                     return fallbacks.best();
             }
             line_start = i + 1;
-            fallbacks = {};
             too_long = false;
             continue;
         }
-        if (i > line_start)
-            fallbacks.note(text, places, line_start, i);
         bool candidate = false;
         bool at_blank = false;
         if ((places[i] & in_command) != 0) {
@@ -184,6 +192,7 @@ Break find_break(std::string_view text, const std::vector<std::uint8_t>& places,
         if (!too_long && i - line_start == longest_line) {
             if (found.index != no_break)
                 return chosen(found, found_line_start);
+            const Fallbacks fallbacks = fallbacks_of(text, places, line_start, i + 1);
             if (fallbacks.exact.index != no_break)
                 return fallbacks.exact;
             if (const std::size_t cut = cut_place(text, places, line_start, i); cut != no_break)
