@@ -215,12 +215,25 @@ void Interface::on_menu_load_game()
     ChessPosition position;
     try {
         loaded.set_pgn(text);
+    } catch (const std::logic_error& error) {
+        ProgramMessages::say("# invalid game: \n" + text + "\n" + error.what());
+        throw unreadable(error.what(), plain_fault_text(error.what()));
+    }
+    try {
         loaded.remove_comment_commands();
         loaded.goto_end();
         position.set_fen(loaded.position().fen());
     } catch (const std::logic_error& error) {
         ProgramMessages::say("# invalid game: \n" + text + "\n" + error.what());
-        throw unreadable(error.what(), unreadable_game_reason(error.what()));
+        // The replay stops before the move it cannot make: the main-line
+        // move after the current entry.
+        const GameTree& tree = loaded.tree();
+        const std::int32_t refused = tree.entry(loaded.current()).child(0);
+        if (refused < 0)
+            throw unreadable(error.what(), plain_fault_text(error.what()));
+        const MoveSectionEntry& move = tree.entry(static_cast<std::uint64_t>(refused));
+        throw unreadable(error.what(),
+                         unreadable_move_reason(move.number(), move.colour() == colour_white, move.san(), error.what()));
     }
     m_game = loaded;
     m_state.forget_stopped_game();

@@ -3,7 +3,6 @@
 #include <glibmm/unicode.h>
 
 #include <sstream>
-#include <vector>
 
 namespace {
 
@@ -13,37 +12,6 @@ bool names_code(const std::string& word)
 {
     return word.find("::") != std::string::npos || word.find("operator") != std::string::npos ||
            (word.size() > 2 && word.compare(word.size() - 2, 2, "()") == 0);
-}
-
-// The SAN of a move quoted in the fault, "" when there is none.
-std::string quoted_move(const std::string& what)
-{
-    const std::size_t open = what.find('"');
-    const std::size_t close = open == std::string::npos ? open : what.find('"', open + 1);
-    if (close == std::string::npos)
-        return "";
-    return what.substr(open + 1, close - open - 1);
-}
-
-// The FEN that the reader's fault dumps after "fen" on its second line.
-std::vector<std::string> dumped_fen_fields(const std::string& what)
-{
-    const std::size_t line = what.find('\n');
-    std::vector<std::string> fields;
-    if (line == std::string::npos)
-        return fields;
-    std::istringstream rest(what.substr(line + 1));
-    std::string word;
-    while (rest >> word && fields.size() < 6) {
-        if (fields.empty() && word.rfind("fen", 0) == 0) {
-            const std::size_t equals = word.find('=');
-            if (equals != std::string::npos && equals + 1 < word.size())
-                fields.push_back(word.substr(equals + 1));
-            continue;
-        }
-        fields.push_back(word);
-    }
-    return fields;
 }
 
 }
@@ -80,12 +48,10 @@ std::string plain_fault_text(const std::string& what)
     return text;
 }
 
-std::string unreadable_game_reason(const std::string& what)
+std::string unreadable_move_reason(std::int32_t number, bool white, const std::string& san, const std::string& what)
 {
-    const std::string move = quoted_move(what);
-    const std::vector<std::string> fen = dumped_fen_fields(what);
-    if (move.empty() || fen.size() < 6)
-        return plain_fault_text(what);
-    const std::string number = fen[5] + (fen[1] == "b" ? "... " : ". ");
-    return number + move + " is not a legal move.";
+    const std::string move = std::to_string(number) + (white ? ". " : "... ") + san;
+    if (what.find("ambigu") != std::string::npos)
+        return move + " is ambiguous: more than one piece can make it.";
+    return move + " is not a legal move.";
 }

@@ -102,9 +102,13 @@ std::string GameTree::movetext()
     std::string prefix;
     std::string out;
     MoveSectionEntry& root = m_entries.at(0);
+    // The number of a first move of Black stands before that move only: a
+    // game that ended before it has no move to number.
+    const auto first = m_entries.find(static_cast<std::uint64_t>(root.child(0)));
+    const bool has_move = first != m_entries.end() && first->second.type() == MoveSectionEntryType::move;
     if (!root.comment().empty())
         out += "{" + root.comment() + "} \n";
-    else if (m_start_colour == colour_black)
+    else if (m_start_colour == colour_black && has_move)
         prefix = std::to_string(m_start_number) + "...";
     m_text_base = static_cast<std::int32_t>(prefix.size());
     // The root counts as written so that the walk starts at its main-line move

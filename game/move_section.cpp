@@ -10,12 +10,23 @@
 
 namespace {
 
-// Where reading stands inside one line of play: the id the line branches from
-// and the last entry read on it.
+// Where reading stands inside one line of play: the id the line branches from,
+// the last entry read on it and, while a move number waits for its move, the
+// last entry before that number.
 struct Line {
     std::int32_t parent;
     std::int32_t prev;
+    std::int32_t before_number;
 };
+
+// A second comment on one entry joins the first: nothing written is lost.
+void append_comment(MoveSectionEntry& entry, const std::string& text)
+{
+    std::string& comment = entry.comment();
+    if (!comment.empty() && !text.empty())
+        comment += ' ';
+    comment += text;
+}
 
 std::string shortened_comment(const std::string& comment)
 {
@@ -87,6 +98,22 @@ std::int32_t MoveSection::add_move(std::int32_t prev)
     return entry.id();
 }
 
+// A move number's entry that no move has followed is no move: it goes, and
+// what was written after the number lands where it would have without it,
+// on the entry before.
+void MoveSection::drop_unmoved_number(std::int32_t& prev, std::int32_t before_number)
+{
+    const MoveSectionEntry& waiting = m_entries.back();
+    if (m_entries.size() < 2 || waiting.type() != MoveSectionEntryType::move || !waiting.san().empty())
+        return;
+    MoveSectionEntry& before = m_entries[m_entries.size() - 2];
+    if (!waiting.nag().empty())
+        before.set_nag(waiting.nag());
+    append_comment(before, waiting.comment());
+    m_entries.pop_back();
+    prev = before_number;
+}
+
 void MoveSection::add_bracket(MoveSectionEntryType type, std::int32_t parent)
 {
     MoveSectionEntry bracket;
@@ -103,13 +130,15 @@ void MoveSection::load(const std::vector<PgnToken>& tokens, std::size_t& index, 
     // damaged file cannot exhaust the call stack.
     if (parent >= static_cast<std::int32_t>(m_entries.size()))
         parent = -1;
-    std::vector<Line> lines{{parent, parent}};
+    std::vector<Line> lines{{parent, parent, parent}};
     for (; index < tokens.size(); ++index) {
         const PgnToken& token = tokens[index];
         Line& line = lines.back();
         switch (token.type) {
         case PgnTokenType::move_number: {
             const std::int32_t number = move_number_of(token.text);
+            drop_unmoved_number(line.prev, line.before_number);
+            line.before_number = line.prev;
             line.prev = add_move(line.prev);
             m_entries.back().set_number(number);
             break;
@@ -131,19 +160,15 @@ void MoveSection::load(const std::vector<PgnToken>& tokens, std::size_t& index, 
         case PgnTokenType::nag:
             m_entries.back().set_nag(token.text);
             break;
-        case PgnTokenType::comment_text: {
-            // A second comment on one entry joins the first: nothing written is lost.
-            std::string& comment = m_entries.back().comment();
-            if (!comment.empty() && !token.text.empty())
-                comment += ' ';
-            comment += token.text;
+        case PgnTokenType::comment_text:
+            append_comment(m_entries.back(), token.text);
             break;
-        }
         case PgnTokenType::variation_open: {
+            drop_unmoved_number(line.prev, line.before_number);
             if (m_entries.size() == 1)
                 throw std::logic_error("MoveSection::load invalid subvariation");
             add_bracket(MoveSectionEntryType::variation_start, line.prev);
-            lines.push_back({line.prev, line.prev});
+            lines.push_back({line.prev, line.prev, line.prev});
             break;
         }
         case PgnTokenType::variation_close: {
@@ -151,11 +176,13 @@ void MoveSection::load(const std::vector<PgnToken>& tokens, std::size_t& index, 
             // keeps the moves read before and after it.
             if (lines.size() == 1)
                 break;
+            drop_unmoved_number(line.prev, line.before_number);
             add_bracket(MoveSectionEntryType::variation_end, line.parent);
             lines.pop_back();
             break;
         }
         case PgnTokenType::result: {
+            drop_unmoved_number(line.prev, line.before_number);
             const bool no_move = m_entries.back().type() == MoveSectionEntryType::start_game;
             if (no_move || token.text != "*") {
                 MoveSectionEntry end;
@@ -175,6 +202,7 @@ void MoveSection::load(const std::vector<PgnToken>& tokens, std::size_t& index, 
             break;
         }
     }
+    drop_unmoved_number(lines.back().prev, lines.back().before_number);
     link_and_number();
 }
 

@@ -30,8 +30,10 @@ public:
 
     // Reads entries from the tokens from index on; the game record passes index 0
     // and parent -1. Links every move and end entry to its parent and numbers the
-    // moves; the end entry of a result follows the main line's last move, also
-    // when the result stands inside a variation. A second comment on an entry is
+    // moves; a move number that no move follows makes no entry, and a comment or
+    // glyph after it lands on the entry before it. The end entry of a result
+    // follows the main line's last move, also when the result stands inside a
+    // variation. A second comment on an entry is
     // joined to the first with a blank. A ")" that closes no variation is passed
     // over. Throws std::logic_error "MoveSection::load invalid subvariation" for a
     // "(" before the first move, and std::logic_error "MoveSection::load   move
@@ -47,6 +49,9 @@ public:
 private:
     std::int32_t add_move(std::int32_t prev);
     std::int32_t move_number_of(const std::string& digits) const;
+    // Drops the last entry when it is a move number's that has no move yet;
+    // prev then becomes before_number.
+    void drop_unmoved_number(std::int32_t& prev, std::int32_t before_number);
     // Appends a variation bracket of that type under parent.
     void add_bracket(MoveSectionEntryType type, std::int32_t parent);
     std::int32_t colour_below(std::int32_t parent) const;

@@ -23,6 +23,31 @@ bool is_high_byte(int c)
     return c >= 0x80;
 }
 
+// Whether the plain file that appended has open, of the name given, ends
+// inside a line: its last byte is no line feed. The descriptor is open for
+// writing only, so the file is read through its name, and only while that
+// still names the same file. A file whose end cannot be read counts as
+// ending inside a line: a line end too many before a game harms no reader.
+bool ends_inside_a_line(const std::string& name, const struct stat& appended)
+{
+    if (!S_ISREG(appended.st_mode) || appended.st_size == 0)
+        return false;
+    // The caller's reason for an earlier failure stays.
+    const int reason = errno;
+    const int input = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    errno = reason;
+    if (input < 0)
+        return true;
+    struct stat opened {};
+    char last = 0;
+    const bool same =
+        ::fstat(input, &opened) == 0 && opened.st_dev == appended.st_dev && opened.st_ino == appended.st_ino;
+    const bool line_end = same && ::pread(input, &last, 1, appended.st_size - 1) == 1 && last == '\n';
+    ::close(input);
+    errno = reason;
+    return !line_end;
+}
+
 // What read_game keeps of a game: its whole text. A damaged game is thrown
 // with its marker.
 class WholeGameText {
@@ -369,6 +394,7 @@ bool PgnFile::open_append(int descriptor, const std::string& filename, bool crea
     if (m_output_failed)
         m_append_error = errno;
     m_output_start = m_output < 0 ? 0 : static_cast<std::int64_t>(status.st_size);
+    m_line_end_owed = m_output >= 0 && ends_inside_a_line(filename, status);
     return !m_output_failed;
 }
 
@@ -376,6 +402,13 @@ bool PgnFile::write(const std::string& text)
 {
     if (m_output < 0 || m_output_failed)
         return false;
+    // The first text starts on a line of its own, also after a last line
+    // that another program or a hand left without its line end.
+    if (m_line_end_owed && !text.empty()) {
+        m_line_end_owed = false;
+        if (!write("\n"))
+            return false;
+    }
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t count = ::write(m_output, text.data() + done, text.size() - done);
@@ -409,6 +442,7 @@ bool PgnFile::close_append()
     m_output = -1;
     m_output_failed = false;
     m_output_created = false;
+    m_line_end_owed = false;
     return ok;
 }
 

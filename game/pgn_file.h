@@ -81,7 +81,9 @@ public:
     // append removes it again); the PgnFile owns and closes it. A descriptor
     // below 0 is an open that failed, errno saying why.
     [[nodiscard]] bool open_append(int descriptor, const std::string& filename, bool created);
-    // Appends the text unchanged. On any failure the file is cut back to the
+    // Appends the text unchanged, but that a line end goes first when the
+    // text is the first written and the file's last line has none, so that
+    // a game begins on a line of its own. On any failure the file is cut back to the
     // length it had when it was opened, so a game is never half written and
     // nothing that was there is lost; false then and for every later write.
     [[nodiscard]] bool write(const std::string& text);
@@ -120,6 +122,8 @@ private:
     int m_output = -1;
     std::int64_t m_output_start = 0;
     bool m_output_failed = false;
+    // The file ends inside a line: the first write starts a new one.
+    bool m_line_end_owed = false;
     int m_append_error = 0;
     // open_append created the file, and its name.
     bool m_output_created = false;

@@ -168,7 +168,9 @@ TEST_F(BoardTest, GamesLoadFromAndAppendToPgnFiles)
     write_file("games.pgn",
                "[Event \"First\"]\n[White \"Ann\"]\n[Black \"Bob\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n"
                "[Event \"Second\"]\n[White \"Zoë Ærø\"]\n[Black \"Łukasz Müller\"]\n[Result \"1/2-1/2\"]\n\n"
-               "1. d4 {Queen's pawn [%eval 0.3]} (1. c4 c5) 1... d5 2. c4 $1 e6 {the last comment} 1/2-1/2\n\n");
+               "1. d4 {Queen's pawn [%eval 0.3]} (1. c4 c5) 1... d5 2. c4 $1 e6 {the last comment} 1/2-1/2\n\n"
+               "[Event \"Third\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/8/4K2R b K - 0 1\"]\n[Result \"1-0\"]\n\n"
+               "1... {engine cannot take this position: no} 1-0\n\n");
     answer_file_chooser(directory + "/games.pgn");
     answer_list("Choose Game", 2);
     activate("LoadGame");
@@ -200,6 +202,23 @@ TEST_F(BoardTest, GamesLoadFromAndAppendToPgnFiles)
     EXPECT_NE(listed.find("(1. c4 c5)"), std::string::npos) << listed;
     EXPECT_NE(listed.find("{ the last comment }"), std::string::npos) << listed;
     EXPECT_NE(listed.find("e6 { edited }"), std::string::npos) << listed;
+
+    // A game from a position with Black to move that ended before its first
+    // move, as earlier versions wrote it, loads; saved to a file whose last
+    // line has no line end, it begins on a line of its own.
+    answer_file_chooser(directory + "/games.pgn");
+    answer_list("Choose Game", 3);
+    activate("LoadGame");
+    EXPECT_EQ(probe->fen(), "4k3/8/8/8/8/8/8/4K2R b K - 0 1");
+    EXPECT_EQ(probe->comment_editor().get_comment(), "engine cannot take this position: no");
+    write_file("ended.pgn", "[Event \"By hand\"]\n\n1. e4 1-0");
+    answer_file_chooser(directory + "/ended.pgn");
+    activate("SaveGame");
+    EXPECT_NE(read_file("ended.pgn").find("1. e4 1-0\n[Event \"Third\"]"), std::string::npos) << read_file("ended.pgn");
+    const std::string ended = torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) +
+                                                        " -s --quiet ended.pgn 2>&1");
+    EXPECT_EQ(count(ended, "[Event "), 2u) << ended;
+    EXPECT_NE(ended.find("{ engine cannot take this position: no }"), std::string::npos) << ended;
 }
 
 // Files made elsewhere: tags in any order, games without an Event tag, a

@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 
 TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
 {
-    std::ofstream("bad.pgn") << "[Event \"One\"]\n\n1. e4 e5 *\n\n[Event \"Two\"]\n\n1. e4 e5 2. Ke3 *\n\n";
+    std::ofstream("bad.pgn") << "[Event \"One\"]\n\n1. e4 e5 *\n\n[Event \"Two\"]\n\n1. e4 e5 2. Ke3 *\n\n"
+                                "[Event \"Three\"]\n\n1. d3 e5 2. Nf3 Nc6 3. Nd2 *\n\n";
     const struct {
         const char* name;
         std::function<void()> act;
@@ -34,6 +35,13 @@ TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
              activate("LoadGame");
          },
          "Game not loaded", "Game 2 of bad.pgn cannot be read: 2. Ke3 is not a legal move."},
+        {"ambiguous_move",
+         [this] {
+             answer_file_chooser(directory + "/bad.pgn");
+             answer_list("Choose Game", 3);
+             activate("LoadGame");
+         },
+         "Game not loaded", "Game 3 of bad.pgn cannot be read: 3. Nd2 is ambiguous: more than one piece can make it."},
         {"game_not_saved",
          [this] {
              answer_file_chooser("/dev/full");

@@ -36,19 +36,33 @@ TEST(PlainFaultText, UpperCasesTheFirstLetterAsEnglishDoesInEveryLocale)
     EXPECT_EQ(plain_fault_text("illegal move e2e5"), "Illegal move e2e5.");
 }
 
+// The move as the record holds it, and the fault it gave for the move.
 TEST(PlainFaultText, NamesTheMoveAGameCannotBeReadAt)
 {
-    const Worded cases[] = {
-        {"SanMove operator=(string \"Ke3\"): no moving piece found(2) \nfen   "
+    const struct {
+        std::int32_t number;
+        bool white;
+        const char* san;
+        const char* fault;
+        const char* plain;
+    } cases[] = {
+        {2, true, "Ke3",
+         "SanMove operator=(string \"Ke3\"): no moving piece found(2) \nfen   "
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2\n",
          "2. Ke3 is not a legal move."},
-        {"SanMove operator=(string): illegal move \"Nf6\"\nfen()=rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b "
+        {2, false, "Nf6",
+         "SanMove operator=(string): illegal move \"Nf6\"\nfen()=rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b "
          "KQkq - 1 2",
          "2... Nf6 is not a legal move."},
-        {"PgnFile: unexpected token", "PgnFile: unexpected token."},
+        {3, true, "Nd2", "SanMove operator=(): ambigue sanmove found: Nd2\nfen   r1bqkbnr/pppp1ppp/2n5/4p3/8/3P1N2/PPP1PPPP/RNBQKB1R w KQkq - 2 3\n",
+         "3. Nd2 is ambiguous: more than one piece can make it."},
+        {7, false, "e1=K", "SanMove operator=(): wrong promotion format", "7... e1=K is not a legal move."},
+        {4, true, "Qh5", "ChessGame::forward   illegal move Qh5 in 8/8/8/8/8/8/8/K6k w - - 0 4",
+         "4. Qh5 is not a legal move."},
     };
-    for (const Worded& c : cases)
-        EXPECT_EQ(unreadable_game_reason(c.fault), c.plain) << c.fault;
+    for (const auto& c : cases)
+        EXPECT_EQ(unreadable_move_reason(c.number, c.white, c.san, c.fault), c.plain) << c.fault;
+    EXPECT_EQ(plain_fault_text("PgnFile: unexpected token"), "PgnFile: unexpected token.");
 }
 
 }

@@ -204,6 +204,32 @@ TEST(GameRecord, ResultIsWrittenOnceAtTheEndAndNothingFollowsIt)
     EXPECT_EQ(game.position().fen(), fen_after({"e2e4"}));
 }
 
+// A game that ended before its first move (an engine refused the position,
+// or lost on time at once) has no move to number: its result and the words
+// with it are written without one, and the game reads back, as do the games
+// that earlier versions wrote with the number of Black's first move.
+TEST(GameRecord, AGameThatEndedBeforeItsFirstMoveReadsBack)
+{
+    const std::string words = "engine cannot take this position: no";
+    for (const char* fen : {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"}) {
+        ChessGame game;
+        game.set_tag("FEN", fen);
+        std::string result = "1-0 {" + words + "}";
+        game.set_result(result);
+        const std::string written = game.pgn();
+        EXPECT_EQ(written.substr(written.find("\n\n") + 2), " {" + words + "} 1-0\n\n") << fen;
+        const std::string old_form = game.pgn_tags() + "\n1... {" + words + "} 1-0\n\n";
+        for (const std::string& text : {written, old_form}) {
+            ChessGame read(text);
+            EXPECT_EQ(read.goto_end(), "") << text;
+            EXPECT_EQ(read.get_comment(), words) << text;
+            EXPECT_EQ(read.get_result(), "1-0") << text;
+            const std::string again = read.pgn();
+            EXPECT_EQ(ChessGame(again).pgn(), again);
+        }
+    }
+}
+
 // A text that cannot be read leaves the record that was there.
 TEST(GameRecord, FailedLoadKeepsTheRecord)
 {

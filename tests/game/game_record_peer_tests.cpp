@@ -311,9 +311,19 @@ TEST(GameRecordPeer, PgnExtractAcceptsEveryWrittenGame)
             shape.annotations = true;
             if (round % 3 == 0)
                 shape.start_fen = random_start_fen(random);
+            // Games from a position with Black to move that ended before
+            // their first move, as when an engine refuses its position.
+            const bool refused = round % 10 == 0;
+            while (refused && fen_field(shape.start_fen, 1) != "b")
+                shape.start_fen = random_start_fen(random);
+            if (refused)
+                shape.max_plies = 0;
             ChessGame game = torvane_test::random_game(random, shape);
             game.set_tag("White", "Engine \"quoted\" 1.0");
-            if (game.get_result() == "*" && round % 2) {
+            if (refused) {
+                std::string result = "1-0 {engine cannot take this position: no}";
+                game.set_result(result);
+            } else if (game.get_result() == "*" && round % 2) {
                 std::string result = "1/2-1/2 {agreed}";
                 game.set_result(result);
             }
@@ -324,6 +334,17 @@ TEST(GameRecordPeer, PgnExtractAcceptsEveryWrittenGame)
     const std::string output = pgn_extract(dir, file, errors);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(parse_pgn_extract(output).size(), static_cast<std::size_t>(games));
+    // The program reads every game it wrote back, to its last move.
+    std::ifstream written(file);
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    int read = 0;
+    for (std::size_t at = text.find("[Event "); at != std::string::npos; at = text.find("[Event ", at + 1)) {
+        const std::size_t next = text.find("\n[Event ", at);
+        ChessGame game(text.substr(at, next == std::string::npos ? std::string::npos : next + 1 - at));
+        EXPECT_NO_THROW(game.goto_end()) << text.substr(at, 400);
+        ++read;
+    }
+    EXPECT_EQ(read, games);
 }
 
 }

@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"1. e4 e5 (1... c5 2. Nf3", 1, 1, "0:0:S[1] 1:0:W1e4[2,4] 2:1:B1e5 3:2:( 4:1:B1c5[5] 5:4:W2Nf3"},
         // A result inside a variation ends the game there; it follows the main line.
         SectionCase{"1. e4 e5 (1... c5 1-0) 2. Nf3", 1, 1, "0:0:S[1] 1:0:W1e4[2,4] 2:1:B1e5[5] 3:2:( 4:1:B1c5 5:2:E1-0"},
-        SectionCase{"1. e4 (1. d4 d5 0-1", 1, 1, "0:0:S[1,3] 1:0:W1e4[5] 2:1:( 3:0:W1d4[4] 4:3:B1d5 5:1:E0-1"}));
+        SectionCase{"1. e4 (1. d4 d5 0-1", 1, 1, "0:0:S[1,3] 1:0:W1e4[5] 2:1:( 3:0:W1d4[4] 4:3:B1d5 5:1:E0-1"},
+        // A move number that no move follows is no move.
+        SectionCase{"1... {no move} 1-0", 0, 1, "0:0:S[1] 1:0:E1-0"},
+        SectionCase{"1. e4 e5 2. *", 1, 1, "0:0:S[1] 1:0:W1e4[2] 2:1:B1e5"},
+        SectionCase{"1. e4 (1. ) e5 2. 3. Nf3", 1, 1, "0:0:S[1] 1:0:W1e4[4] 2:1:( 3:1:) 4:1:B1e5[5] 5:4:W2Nf3"}));
 
 TEST(MoveSection, VariationBeforeAnyMoveFails)
 {
@@ -109,6 +113,15 @@ TEST(MoveSection, AnnotationsLandOnTheLastEntry)
     EXPECT_EQ(section.at(1).comment(), "one two");
     EXPECT_EQ(section.at(3).comment(), "inside");
     EXPECT_EQ(section.at(3).type(), MoveSectionEntryType::variation_start);
+}
+
+TEST(MoveSection, WordsAfterAMoveNumberWithoutAMoveLandOnTheEntryBefore)
+{
+    EXPECT_EQ(read("1... {refused} 1-0", colour_black).at(0).comment(), "refused");
+    const MoveSection section = read("1. e4 {one} 2. $1 {two} *");
+    ASSERT_EQ(section.size(), 2u);
+    EXPECT_EQ(section.at(1).comment(), "one two");
+    EXPECT_EQ(section.at(1).nag(), "$1");
 }
 
 TEST(MoveSection, HugeMoveNumberIsReportedWithItsPlace)

@@ -119,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                         add(t, add(t, 0, "e4"), "e5");
                     }},
         ExampleCase{"NoMoves", " *", [](GameTree&) {}},
+        // A game that ended before Black's first move has no move to number.
+        ExampleCase{"BlackStartsNoMoves", " {refused} 1-0",
+                    [](GameTree& t) {
+                        t.set_start_colour(colour_black);
+                        t.set_start_number(12);
+                        MoveSectionEntry end;
+                        end.set_result("1-0 {refused}");
+                        t.add_child(0, end);
+                    }},
         // Alternatives to the first move are written, not lost.
         ExampleCase{"FirstMoveAlternative", "1.e4 ( 1.d4 d5) ( 1.c4) e5 *",
                     [](GameTree& t) {
@@ -201,6 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"NoBreakBeforePercent", std::string(75, 'c') + " {a %b %c} x",
                  std::string(75, 'c') + "\n{a %b %c} x"},
         WrapCase{"LineBreakBeforePercent", "{a\n%b\r\n%c} x", "{a %b\r %c} x"},
+        // No line over 255 characters: a word of a comment is cut after 255
+        // bytes, or 254 where a "%" would begin the next line, a run of
+        // brackets beside one, a command at a blank inside it.
+        WrapCase{"LongWordInAComment", "{" + std::string(300, 'w') + "}",
+                 "{" + std::string(254, 'w') + "\n" + std::string(46, 'w') + "}"},
+        WrapCase{"LongRunOfBrackets", std::string(300, ')'), std::string(255, ')') + "\n" + std::string(45, ')')},
+        WrapCase{"PercentWords", "{" + std::string(253, 'w') + " %a %b}",
+                 "{" + std::string(253, 'w') + "\n %a %b}"},
+        WrapCase{"LongCommand", "{[%pv " + std::string(260, 'p') + " q]}",
+                 "{[%pv\n" + std::string(255, 'p') + "\n" + std::string(5, 'p') + " q]}"},
         WrapCase{"ManyLines", std::string(2, 'x') + " " + d80 + " " + d80 + " y",
                  std::string(2, 'x') + "\n" + d80 + "\n" + d80 + "\ny"}));
 

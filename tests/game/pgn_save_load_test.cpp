@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,48 @@ TEST(PgnFile, FailedOpenOfASecondFileLeavesNothingOpen)
     file.open("/nonexistent/second.pgn");
     EXPECT_FALSE(file.is_open());
     EXPECT_EQ(file.next_game(), "");
+}
+
+// The PGN standard asks readers to take lines of 255 characters: no saved
+// line is longer, also where a comment has a word longer than that (an
+// engine's, one of two-byte letters) or only words that begin with "%", or
+// a variation closes many others. Every comment and the whole text come back
+// as they were, however the words fall against the line ends.
+TEST(SaveAndLoad, NoLineIsLongerThanReadersAreAskedToTake)
+{
+    std::string percents;
+    for (int i = 0; i < 90; ++i)
+        percents += "%" + std::to_string(i) + " ";
+    std::string letters;
+    for (int i = 0; i < 300; ++i)
+        letters += "\xD0\xB6";
+    const std::vector<std::string> comments = {std::string(10000, 'w'), percents + "end", letters,
+                                               "[%pv " + std::string(400, 'p') + " x]"};
+    for (std::size_t padding = 0; padding < 12; ++padding) {
+        ChessGame game;
+        game.add_san_move("e4");
+        game.set_comment(std::string(padding, 'a') + " " + comments[padding % comments.size()]);
+        game.add_san_move("e5");
+        game.set_comment(comments[(padding + 1) % comments.size()]);
+        // Variations nested 150 deep, all closed at once.
+        for (int depth = 0; depth < 150; ++depth) {
+            game.back();
+            game.add_san_move(depth % 2 == 0 ? "c5" : "e5");
+        }
+        const std::string saved = game.pgn();
+        std::istringstream lines(saved);
+        for (std::string line; std::getline(lines, line);) {
+            ASSERT_LE(line.size(), 255u) << "padding " << padding << ": " << line;
+            ASSERT_NE(line.rfind('%', 0), 0u) << "padding " << padding << ": " << line;
+        }
+        ChessGame read(saved);
+        read.goto_start();
+        read.forward();
+        EXPECT_EQ(read.get_comment(), std::string(padding, 'a') + " " + comments[padding % comments.size()]);
+        read.forward();
+        EXPECT_EQ(read.get_comment(), comments[(padding + 1) % comments.size()]) << "padding " << padding;
+        EXPECT_EQ(read.pgn(), saved) << "padding " << padding;
+    }
 }
 
 // The game's first move never gets a leading blank, whatever its id.

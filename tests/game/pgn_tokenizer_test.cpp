@@ -87,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"{ok \n\n[%eval]}", "{|text:ok   [%eval]|}"},
         TokenCase{"{ok \n[%}", "{|text:ok [%|}"},
         TokenCase{"{\n[%eval]}", "{|text: [%eval]|}"},
+        // So does one that ends a line of 255 or 254 bytes, which the writer
+        // cuts a longer word at.
+        TokenCase{"{" + std::string(254, 'w') + "\nx}", "{|text:" + std::string(254, 'w') + "x|}"},
+        TokenCase{"e4 {" + std::string(250, 'w') + "\n %a}", "san:e4|{|text:" + std::string(250, 'w') + " %a|}"},
+        TokenCase{"{" + std::string(200, 'w') + "\nx}", "{|text:" + std::string(200, 'w') + " x|}"},
         TokenCase{"e4\xC3\xA9 e5", "san:e4|san:e5"},
         TokenCase{"12.Nf3", "num:12|.|san:Nf3"}));
 

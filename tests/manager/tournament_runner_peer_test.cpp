@@ -103,10 +103,14 @@ TEST(TournamentRunnerPeer, MatchOfStockfishAndFairymaxAtAFixedMoveTime)
 
 // Engines whose words hold results, comment commands and a "%" where a line
 // of the PGN text may begin: last words before a crash, a refusal of the
-// position that names a result, and a move named "1-0". Each game is scored
+// position that names a result (also of one with Black to move, before any
+// move), a move named "1-0" and one of 10,000 letters. The event's
+// file held a game added by hand, without a line end. Each game is scored
 // alike in the runner's list, the .trn and the PGN's result tag as the
-// project's reader and pgn-extract read it, and no engine word is read as a
-// comment command.
+// project's reader and pgn-extract read it, the project's reader replays
+// every game, no engine word is read as a comment command, each game begins
+// on a line of its own, and no line is longer than 255 characters or begins
+// with "%".
 TEST(TournamentRunnerPeer, AnEnginesWordsInItsGamesTextStayWords)
 {
     RunnerDir dir;
@@ -130,26 +134,33 @@ TEST(TournamentRunnerPeer, AnEnginesWordsInItsGamesTextStayWords)
                                 "         echo 'info string" + percents + "'; exit 3;;\n"),
           "uci"},
          {"Refuser", engine("refuser", "    edit) echo 'Illegal move (a game ended 1-0 first): edit';;\n"), "xboard_v1"},
-         {"Namer", engine("namer", uci + "    go*) echo 'bestmove 1-0';;\n"), "uci"}});
-    std::ofstream(dir.path() + "/suite.epd") << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n";
+         {"Namer", engine("namer", uci + "    go*) echo 'bestmove 1-0';;\n"), "uci"},
+         {"Longword", engine("longword", uci + "    go*) echo 'bestmove " + std::string(10000, 'w') + "';;\n"), "uci"}});
+    std::ofstream(dir.path() + "/suite.epd") << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n"
+                                                "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -\n";
     write_tournament(dir.path(), {.event = "Words", .level = "fixed_depth 1", .suite = dir.path() + "/suite.epd",
-                                  .participants = {"Player", "Ender", "Refuser", "Namer"},
-                                  .games = {{"1", 1, 1, 2}, {"2", 1, 3, 1}, {"3", 1, 4, 1}}});
+                                  .participants = {"Player", "Ender", "Refuser", "Namer", "Longword"},
+                                  .games = {{"1", 1, 1, 2}, {"2", 1, 3, 1}, {"3", 1, 4, 1}, {"4", 2, 1, 3}, {"5", 1, 5, 1}}});
+    std::ofstream(dir.path() + "/Words.pgn") << "[Event \"By hand\"]\n[Result \"1-0\"]\n\n1. e4 1-0";
 
     const RunnerDir::Run run = dir.run("Words");
     ASSERT_EQ(run.status, 0) << run.errors;
-    const Lines expected = {"1\tPlayer\tEnder\t1-0", "2\tRefuser\tPlayer\t0-1", "3\tNamer\tPlayer\t0-1"};
+    const Lines expected = {"1\tPlayer\tEnder\t1-0", "2\tRefuser\tPlayer\t0-1", "3\tNamer\tPlayer\t0-1",
+                            "4\tPlayer\tRefuser\t1-0", "5\tLongword\tPlayer\t0-1"};
     EXPECT_EQ(run.lines, expected);
     EXPECT_EQ(trn_games(dir.read("tournaments/Words.trn")), expected);
     const std::string pgn_path = dir.path() + "/Words.pgn";
-    const Lines games = pgn_games(pgn_path);
-    ASSERT_EQ(games.size(), expected.size()) << dir.read("Words.pgn");
+    Lines games = pgn_games(pgn_path);
+    ASSERT_EQ(games.size(), expected.size() + 1) << dir.read("Words.pgn");
+    games.erase(games.begin());
     const std::string extracted =
         run_command(quoted(peer_program("pgn-extract")) + " -s -w100000 " + quoted(pgn_path) + " 2>&1");
-    std::size_t at = 0;
+    EXPECT_EQ(extracted.rfind("[Event \"By hand\"]\n", 0), 0u) << extracted;
+    std::size_t at = extracted.find("[Event \"Words\"]");
     for (std::size_t i = 0; i < games.size(); ++i) {
         const std::string result = expected[i].substr(expected[i].rfind('\t') + 1);
         EXPECT_EQ(ChessGame(games[i]).get_tag("Result"), result) << games[i];
+        EXPECT_NO_THROW(ChessGame(games[i]).goto_end()) << games[i];
         at = extracted.find("[Result \"", at);
         ASSERT_NE(at, std::string::npos) << extracted;
         EXPECT_EQ(extracted.substr(at, 10 + result.size()), "[Result \"" + result + "\"") << extracted;
@@ -158,6 +169,13 @@ TEST(TournamentRunnerPeer, AnEnginesWordsInItsGamesTextStayWords)
     EXPECT_EQ(extracted.find("[Result \"", at), std::string::npos) << extracted;
     for (const char* command : {"[%clk", "[%emt 9", "[%eval 99"}) {
         EXPECT_EQ(extracted.find(command), std::string::npos) << extracted;
+    }
+    std::istringstream written(dir.read("Words.pgn"));
+    for (std::string line; std::getline(written, line);) {
+        EXPECT_LE(line.size(), 255u) << line;
+        EXPECT_NE(line.rfind('%', 0), 0u) << line;
+        // Each game begins on a line of its own.
+        EXPECT_LT(line.find("[Event ") + 1, 2u) << line;
     }
 }
 
