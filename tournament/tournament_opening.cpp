@@ -1,5 +1,6 @@
 #include "tournament/tournament_opening.h"
 
+#include "game/suite_entry_error.h"
 #include "tournament/plain_file.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_results_file.h"
@@ -42,31 +43,37 @@ bool set_up_entry(GuiBook& suite, ChessPosition& position, const TournamentGame&
 
 }
 
-std::string set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
-                                      const Tournament& tournament)
+OpeningFault set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
+                                       const Tournament& tournament)
 {
     position.set_start_position();
     if (suite.count() <= 0) {
-        return "";
+        return {};
     }
-    // Looked at as a PlainFile first, so that a named pipe put in the
-    // suite's place is never opened by the suite's own reading, which waits.
-    if (const PlainFile file(suite.get_filename(), PlainFile::Use::read); !file.is_open()) {
-        return unopened_fault(file);
+    const std::string put_back = "Put the suite back as it was";
+    // Looked at as a PlainFile, and read through what was looked at, so that
+    // a named pipe put in the suite's place is never opened by the reading.
+    PlainFile file(suite.get_filename(), PlainFile::Use::read);
+    if (!file.is_open()) {
+        return {unopened_fault(file), put_back};
     }
-    if (!set_up_entry(suite, position, game, tournament)) {
+    suite.read_next_from(file.release());
+    try {
+        if (!set_up_entry(suite, position, game, tournament)) {
+            position.set_start_position();
+            return {"holds fewer openings than when the run began", put_back};
+        }
+    } catch (const SuiteEntryError& error) {
         position.set_start_position();
-        // Gone between the look and the reading, or cut since its load.
-        const PlainFile file(suite.get_filename(), PlainFile::Use::read);
-        return file.is_open() ? "holds fewer openings than when the run began" : unopened_fault(file);
+        return {std::string("cannot give it its opening: its ") + error.what(), "Mend that entry of the suite"};
     }
-    return "";
+    return {};
 }
 
-std::string unopened_game_text(int game_number, const std::string& suite, const std::string& fault)
+std::string unopened_game_text(int game_number, const std::string& suite, const OpeningFault& fault)
 {
-    return "Game " + std::to_string(game_number) + " was not played: its opening suite \"" + suite + "\" " + fault +
-           ". Put the suite back as it was; the game is played when the tournament is resumed.";
+    return "Game " + std::to_string(game_number) + " was not played: its opening suite \"" + suite + "\" " +
+           fault.why + ". " + fault.advice + "; the game is played when the tournament is resumed.";
 }
 
 void check_tournament_suite(const Tournament& tournament)
@@ -95,8 +102,8 @@ void load_tournament_suite(const Tournament& tournament, std::optional<GuiBook>&
     // One that cannot be opened is told when the tournament is to be played
     // (check_tournament_suite); a named pipe in its place is never waited on.
     const std::string path = tournament.get_openingbook();
-    if (!path.empty() && PlainFile(path, PlainFile::Use::read).is_open()) {
-        suite->load(path);
+    if (PlainFile file(path, PlainFile::Use::read); !path.empty() && file.is_open()) {
+        suite->load(file.release(), path);
     }
 }
 

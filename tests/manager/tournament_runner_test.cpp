@@ -963,6 +963,49 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
     }
 }
 
+// An entry of the suite that gives no position is never played from
+// another one: the run stops before its game and names the entry.
+TEST(TournamentRunner, ASuiteEntryThatCannotBeSetUpStopsTheRunBeforeItsGame)
+{
+    const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+    const std::string empty_game = "[Event \"a\"]\n\n*\n\n";
+    const struct {
+        std::string suite;
+        std::string text;
+        std::string entry;
+    } cases[] = {
+        {"cut.epd", start + " w KQkq -\n" + start + " w KQkq\n",
+         "entry 2 (line 2, \"" + start + " w KQkq\") is cut short: a position needs four fields"},
+        {"ranks.epd", start + " w KQkq -\n\n" + "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n",
+         "entry 2 (line 3, \"rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\") is no position"},
+        {"fen.epd", start + " w KQkq -\nrnbqkbnr/ppppzppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n",
+         "entry 2 (line 2, \"rnbqkbnr/ppppzppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\") is no position"},
+        {"cut.pgn", empty_game + "[Event \"b\"]\n\n1. d4 d5 2. c", "entry 2 (\"1. d4 d5 2. c\") cannot be"},
+        {"illegal.pgn", empty_game + "[Event \"b\"]\n\n1. e4 e5 2. Ke3 *\n",
+         "entry 2 (\"1. e4 e5 2. Ke3 *\") cannot be played: the move after its first 2 is not legal there"},
+    };
+    for (const auto& test : cases) {
+        RunnerDir dir;
+        const std::string suite = dir.path() + "/" + test.suite;
+        std::ofstream(suite) << test.text;
+        fools_mate(dir, "T", "");
+        write_tournament(dir.path(), {.event = "T", .level = "fixed_depth 1", .suite = suite,
+                                      .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}});
+        const RunnerDir::Run run = dir.run("T");
+        EXPECT_EQ(run.status, 1) << test.suite;
+        EXPECT_EQ(run.lines, Lines{"1\tW\tB\t0-1"}) << test.suite;
+        EXPECT_NE(run.errors.find("tournament-runner: Game 2 was not played: its opening suite \"" + suite +
+                                  "\" cannot give it its opening: its " + test.entry),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_NE(run.errors.find(". Mend that entry of the suite; the game is played when the tournament is "
+                                  "resumed.\n"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(pgn_games(dir.path() + "/T.pgn").size(), 1U) << test.suite;
+    }
+}
+
 // A runner started on a tournament that another runner plays says so and
 // plays nothing, also from another folder that links the same file, and
 // each game is played once. A runner killed with kill -9
