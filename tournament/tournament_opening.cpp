@@ -7,10 +7,21 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Why the suite's file could not be opened, as the end of a sentence.
 std::string unopened_fault(const PlainFile& file) { return "cannot be opened (" + file.fault() + ")"; }
+
+// Whether path leads to the file that was opened (a link, or a hard link,
+// to it included).
+bool is_same_file(const PlainFile& file, const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == file.status().st_dev &&
+           status.st_ino == file.status().st_ino;
+}
 
 // Sets up the game's entry of the suite, as set_up_tournament_opening
 // chooses it; false when the suite's file no longer holds it.
@@ -87,6 +98,10 @@ void check_tournament_suite(const Tournament& tournament)
         fault = "is neither a \".pgn\" nor an \".epd\" file";
     } else if (const PlainFile file(path, PlainFile::Use::read); !file.is_open()) {
         fault = unopened_fault(file);
+    } else if (is_same_file(file, tournament.pgn_file())) {
+        throw TournamentLoadError("its opening suite \"" + path + "\" is \"" + tournament.pgn_file() +
+                                  "\", the file its games are appended to, and a suite is never written into: "
+                                  "choose another suite, or copy this one under another name and choose the copy");
     } else if (tournament.get_nbr_openings() == 0) {
         fault = "holds no opening";
     } else {

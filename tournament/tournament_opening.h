@@ -43,7 +43,8 @@ std::string unopened_game_text(int game_number, const std::string& suite, const 
 // suite cannot give its games their openings, when it names one that cannot:
 // a name that ends neither in ".pgn" nor in ".epd", a path that PlainFile
 // cannot open for reading (missing, moved, not a plain file, not readable),
-// a suite without an opening. Its games are then not played at all, rather
+// the event's PGN file, which its games would be appended to (by any name,
+// through a link or a hard link), a suite without an opening. Its games are then not played at all, rather
 // than from other openings than the suite's.
 void check_tournament_suite(const Tournament& tournament);
 

@@ -388,6 +388,26 @@ void cut_after(const RunnerDir& dir, const std::string& name, const std::string&
 // says so in its exit status; a game is never recorded as played without its
 // PGN. A file that cannot be read, or has nothing to play, leaves every file
 // as it was: it is not written back, and no file is made under another name.
+// A match whose opening suite is "<event>.pgn", which holds a game: named
+// so, or as "openings.pgn" linked to it by a "symbolic" or a "hard" link.
+void suite_of_its_own_games(const RunnerDir& dir, const std::string& event, const std::string& link)
+{
+    const std::string games = dir.path() + "/" + event + ".pgn";
+    std::ofstream(games) << "[Event \"a\"]\n\n1. e4 *\n\n";
+    std::string suite = games;
+    if (!link.empty()) {
+        suite = dir.path() + "/openings.pgn";
+        if (link == "symbolic") {
+            std::filesystem::create_symlink(games, suite);
+        } else {
+            std::filesystem::create_hard_link(games, suite);
+        }
+    }
+    fools_mate(dir, event, "");
+    write_tournament(dir.path(), {.event = event, .level = "fixed_depth 1", .suite = suite, .participants = {"W", "B"},
+                                  .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}});
+}
+
 TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun)
 {
     const struct {
@@ -665,6 +685,16 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "/suite.edd\" is neither a \".pgn\" nor an \".epd\" file, and its games are played from the suite's "
          "openings only. Nothing was played.",
          nullptr, true},
+        // An opening suite that is the file the games go to, by its name,
+        // through a symbolic link or a hard link: never written into.
+        {"Own Games", [&](const RunnerDir& dir) { suite_of_its_own_games(dir, "Own Games", ""); },
+         "/Own Games.pgn\" is \"Own Games.pgn\", the file its games are appended to, and a suite is never written "
+         "into: choose another suite, or copy this one under another name and choose the copy. Nothing was played.",
+         nullptr, true},
+        {"Linked Games", [&](const RunnerDir& dir) { suite_of_its_own_games(dir, "Linked Games", "symbolic"); },
+         "/openings.pgn\" is \"Linked Games.pgn\", the file its games are appended to", nullptr, true},
+        {"Hard Games", [&](const RunnerDir& dir) { suite_of_its_own_games(dir, "Hard Games", "hard"); },
+         "/openings.pgn\" is \"Hard Games.pgn\", the file its games are appended to", nullptr, true},
         // Cut inside its time control, or right after the word "event".
         {"Cut Level", [&](const RunnerDir& dir) {
              fools_mate(dir, "Cut Level", "");
