@@ -193,7 +193,7 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         // No version writes a game without its result: such a game is still to be played.
         {"no_result_is_still_to_play", CURRENT "game 1 round=1 opening=3 pairing=1-2\n", "", {"1 1 1-2 o3 *"}, 1},
         {"empty_result_is_still_to_play", CURRENT "game 1 round=1 pairing=1-2 result=\n", "", {"1 1 1-2 o0 *"}, 1},
-        {"no_opening_gives_0", CURRENT "game 4 round=1 pairing=2-1 result=0-1\n", "", {"4 1 2-1 o0 0-1"}, 4},
+        {"no_opening_gives_0", CURRENT "game 4 round=4 pairing=2-1 result=0-1\n", "", {"4 4 2-1 o0 0-1"}, 4},
         {"later_key_wins", CURRENT "game 1 round=2 round=1 pairing=1-2 pairing=2-1 result=*\n", "",
          {"1 1 2-1 o0 *"}, 1},
         {"numbers_1_2_5", CURRENT "game 1 pairing=1-2\ngame 2 pairing=1-2\ngame 5 pairing=2-1\n", "",
@@ -569,7 +569,15 @@ TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
         const char* from;
         const char* to;
         std::string reason;
+        bool random_order = false;
     } flips[] = {
+        // A match, and openings in random order: their rounds and pairings
+        // are the schedule's too.
+        {match, 2, "round=3", "round=2", "game 3 of the schedule of a match of 2 participants is round 3, not round 2"},
+        {roundrobin, 4, "round=1.3.1", "round=1.2.1",
+         "game 5 of the schedule of a roundrobin of 4 participants is round 1.3.1, pairing 2-4, not round 1.2.1, "
+         "pairing 2-4",
+         true},
         {gauntlet, 3, "round=2.2   opening=2  pairing=1-3", "round=2.2   opening=2  pairing=1-2",
          "game 4 of the schedule of a gauntlet of 3 participants is round 2.2, pairing 1-3, not round 2.2, pairing "
          "1-2"},
@@ -580,8 +588,8 @@ TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
     for (const auto& flip : flips) {
         Tournament made;
         made.set_type(flip.type);
-        made.set_iterations(flip.type == gauntlet ? 2 : 1);
-        made.set_randomorder(false);
+        made.set_iterations(flip.type == gauntlet ? 2 : flip.type == match ? 4 : 1);
+        made.set_randomorder(flip.random_order);
         for (int p = 1; p <= flip.participants; ++p) {
             made.add_participant(TournamentParticipant("P" + std::to_string(p)));
         }
@@ -591,7 +599,8 @@ TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
         std::string flipped = file;
         ASSERT_NE(flipped.find(flip.from), std::string::npos) << file;
         flipped.replace(flipped.find(flip.from), std::string(flip.from).size(), flip.to);
-        EXPECT_EQ(refusal(flipped), "line " + std::to_string(11 + flip.participants + (flip.type == gauntlet ? 4 : 5)) +
+        const int game_line = flip.type == gauntlet ? 4 : flip.type == match ? std::stoi(flip.reason.substr(5)) : 5;
+        EXPECT_EQ(refusal(flipped), "line " + std::to_string(11 + flip.participants + game_line) +
                                         " is damaged: " + flip.reason)
             << flip.to;
     }
