@@ -596,7 +596,8 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
              answer_message(gone);
              send("load_tournament Gone");
              ASSERT_TRUE(run_until([&] { return !gone.empty(); }));
-         }, not_started, " The tournament \"Gone\" cannot be read: ./tournaments/Gone.trn doesn't exist.", true},
+         }, not_started, " The tournament \"Gone\" cannot be read: " + directory + "/tournaments/Gone.trn doesn't exist.",
+         true},
         // Its opening suite moved away: no game is played from other openings.
         {"suite gone", [this] {
              save_held_tournament("Lost", false, 1, "lost.epd");
@@ -855,7 +856,8 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     EXPECT_EQ(shown, "Tournament not saved");
     EXPECT_EQ(stake, "\"Blocked.trn\" exists but cannot be read: it is a folder, not a file: a tournament is read "
                      "from a plain file only.");
-    EXPECT_EQ(refusal, "The tournament file ./tournaments/Blocked.trn could not be written: is a directory.");
+    EXPECT_EQ(refusal, "The tournament file " + directory + "/tournaments/Blocked.trn could not be written: is a "
+                       "directory.");
     EXPECT_EQ(probe->event(), event);
     EXPECT_EQ(count(log(), "load_tournament Blocked"), 0u);
 

@@ -353,7 +353,8 @@ void fools_mate(const RunnerDir& dir, const std::string& event, const std::strin
 std::map<std::string, std::string> files_of(const RunnerDir& dir)
 {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             dir.path(), std::filesystem::directory_options::skip_permission_denied)) {
         const std::string path = entry.path().string().substr(dir.path().size() + 1);
         if (path.rfind(".runner-", 0) != 0) {
             files[path] = entry.is_regular_file() ? dir.read(path) : "";
@@ -685,6 +686,27 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "/suite.edd\" is neither a \".pgn\" nor an \".epd\" file, and its games are played from the suite's "
          "openings only. Nothing was played.",
          nullptr, true},
+        // A tournaments folder that may not be searched, and a file that may
+        // not be read: named in full, with the system's reason.
+        {"Sealed",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Sealed", "");
+             std::filesystem::permissions(dir.path() + "/tournaments", std::filesystem::perms::none);
+         },
+         "tournament-runner: The tournament \"Sealed\" cannot be read: the folder ./tournaments/ that holds it cannot "
+         "be searched: permission denied. Nothing was played.",
+         [](const RunnerDir& dir) {
+             std::filesystem::permissions(dir.path() + "/tournaments", std::filesystem::perms::owner_all);
+         },
+         false, 1, true},
+        {"Unreadable",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Unreadable", "");
+             std::filesystem::permissions(dir.path() + "/tournaments/Unreadable.trn", std::filesystem::perms::none);
+         },
+         "tournament-runner: The tournament \"Unreadable\" cannot be read: its file ./tournaments/Unreadable.trn "
+         "cannot be opened: permission denied. Nothing was played.",
+         nullptr, true, 1, true},
         // An opening suite that is the file the games go to, by its name,
         // through a symbolic link or a hard link: never written into.
         {"Own Games", [&](const RunnerDir& dir) { suite_of_its_own_games(dir, "Own Games", ""); },
@@ -772,7 +794,8 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         EXPECT_TRUE(run.lines.empty()) << test.name;
         // An engine that ends at once may end before "uci" is written to it:
         // the words then rightly name no line sent.
-        EXPECT_NE(without_line_sent(run.errors, "uci").find(test.error), std::string::npos) << run.errors;
+        EXPECT_NE(without_line_sent(run.errors, "uci").find(in_full(test.error, dir.path())), std::string::npos)
+            << run.errors;
         // No game is recorded as played without its PGN.
         EXPECT_EQ(trn_games(dir.read("tournaments/" + test.name + ".trn")), trn_games(trn_before)) << test.name;
         if (test.check) {
@@ -823,7 +846,7 @@ TEST(TournamentRunner, TheTournamentsFileNamesItToo)
     for (const auto& c : refused) {
         const RunnerDir::Run run = dir.run(c.given);
         EXPECT_EQ(run.status, c.status) << c.given;
-        EXPECT_EQ(run.errors, c.errors) << c.given;
+        EXPECT_EQ(run.errors, in_full(c.errors, dir.path())) << c.given;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/T.pgn"));
 
@@ -850,7 +873,7 @@ void first_result_unsaved(const RunnerDir& dir, const std::string& event, const 
                commands_blocking_file(trn) + white_commands);
     const RunnerDir::Run run = dir.run(file_name);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("tournament-runner: The tournament file ./" + trn +
+    EXPECT_NE(run.errors.find("tournament-runner: The tournament file " + dir.path() + "/" + trn +
                               " could not be written: is a directory. Game 1 is in \"" + event +
                               ".pgn\". The tournament has stopped; loaded again, it goes on from there.\n"
                               "tournament-runner: The tournament \"" + event + "\" cannot be read: it is a folder, "

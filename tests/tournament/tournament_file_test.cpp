@@ -95,7 +95,7 @@ TEST_F(TrnFile, WorkedExampleIsWrittenAndReadBack)
     Tournament reread;
     reread.load("Spring Match");
     EXPECT_EQ(reread.get_event(), "Spring Match");
-    EXPECT_EQ(reread.get_path(), "./tournaments/Spring Match.trn");
+    EXPECT_EQ(reread.get_path(), folder() + "Spring Match.trn");
     EXPECT_EQ(reread.get_nbr_games(), 2);
     EXPECT_EQ(reread.get_participants()[1].get_number(), 2);
     EXPECT_EQ(reread.get_participants()[1].get_rating(), 2600);
@@ -394,17 +394,17 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
         const char* given;
         const char* name;
         std::string error;
-        const char* path;
+        std::string path;
     } cases[] = {
-        {"Foo", "Foo", "", "./tournaments/Foo.trn"},
-        {" Foo\t", "Foo", "", "./tournaments/Foo.trn"},
-        {"Foo ", "Foo ", "", "./tournaments/Foo .trn"},
-        {"Tab\t", "Tab\t", "", "./tournaments/Tab\t.trn"},
-        {"Tab ", "Tab", "./tournaments/Tab.trn doesn't exist!", "./tournaments/Tab\t.trn"},
+        {"Foo", "Foo", "", folder() + "Foo.trn"},
+        {" Foo\t", "Foo", "", folder() + "Foo.trn"},
+        {"Foo ", "Foo ", "", folder() + "Foo .trn"},
+        {"Tab\t", "Tab\t", "", folder() + "Tab\t.trn"},
+        {"Tab ", "Tab", folder() + "Tab.trn doesn't exist!", folder() + "Tab\t.trn"},
         {" Lead", "",
          "its file \" Lead.trn\" has a name that begins with a blank or tab, which no tournament's name does: to use "
          "it, rename it to \"Lead.trn\" and change its event line to \"event Lead\"",
-         "./tournaments/ Lead.trn"},
+         folder() + " Lead.trn"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -629,11 +629,11 @@ TEST_F(TrnFile, MissingFileIsNamedAndLeavesTheResetTournament)
         m_tournament.load("nobody");
         ADD_FAILURE() << "loaded a missing file";
     } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "./tournaments/nobody.trn doesn't exist!");
+        EXPECT_EQ(e.what(), folder() + "nobody.trn doesn't exist!");
     }
     EXPECT_EQ(m_tournament.get_event(), "?");
     EXPECT_TRUE(m_tournament.get_participants().empty());
-    EXPECT_EQ(m_tournament.get_path(), "./tournaments/t.trn");
+    EXPECT_EQ(m_tournament.get_path(), folder() + "t.trn");
 }
 
 TEST_F(TrnFile, RenamedEventSavesASecondFileAndRefusedNamesWriteNothing)
