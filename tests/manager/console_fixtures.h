@@ -90,7 +90,8 @@ std::vector<std::string> play_tournament(ConsoleSession& console, const std::str
                                          Bound timeout = std::chrono::seconds(60));
 
 // The text with every file of the tournaments folder of the working folder
-// dir, written "./tournaments/...", named in full, as the programs name it.
+// dir, written "./tournaments/...", and its "./engines.cfg" named in full,
+// as the programs name them.
 std::string in_full(std::string text, const std::string& dir);
 
 // The result lines ("1-0 {...}", "0-1 {...}", "1/2-1/2 {...}") among lines.

@@ -442,7 +442,22 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Uninstalled", "");
              write_engines_cfg(dir.path(), {});
          },
-         "loading W failed: no engine is installed under that name", nullptr},
+         "loading W failed: no engine is installed under that name\n", nullptr},
+        // No engines.cfg, or one that may not be read: named, with why.
+        {"No Engines",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "No Engines", "");
+             std::filesystem::remove(dir.path() + "/engines.cfg");
+         },
+         "loading W failed: no engine is installed under that name: ./engines.cfg doesn't exist\n", nullptr},
+        {"Sealed Engines",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Sealed Engines", "");
+             std::filesystem::permissions(dir.path() + "/engines.cfg", std::filesystem::perms::none);
+         },
+         "loading W failed: no engine is installed under that name: ./engines.cfg cannot be read: permission "
+         "denied\n",
+         nullptr, false, 1, true},
         // Engines that do not start are reported as the window reports them.
         {"Missing",
          [&](const RunnerDir& dir) {
