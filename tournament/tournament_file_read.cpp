@@ -8,6 +8,7 @@
 #include "tournament/tournament_load_error.h"
 
 #include <iostream>
+#include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -80,6 +81,12 @@ std::string event_line_refusal(const std::string& event, const std::string& name
     } else {
         text += ": to play it, rename the file to a name that keeps these rules, NAME.trn, and change its event line "
                 "to \"event NAME\"";
+        // Its games so far went to the event's PGN file, which the new event
+        // would not find.
+        std::error_code unseen;
+        if (!event.empty() && std::filesystem::exists(event + ".pgn", unseen)) {
+            text += "; rename \"" + event + ".pgn\" in the working folder, which holds its games, to \"NAME.pgn\" too";
+        }
     }
     return text;
 }

@@ -773,6 +773,30 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "or be longer than 245 bytes): to play it, rename the file to a name that keeps these rules, NAME.trn, and "
          "change its event line to \"event NAME\". Nothing was played.",
          nullptr, true},
+        // The same with games played: the advice names its PGN file too,
+        // and followed, the tournament plays on from there.
+        {std::string(250, 'P'),
+         [&](const RunnerDir& dir) {
+             const std::string event(250, 'P');
+             append_hand_game(dir, event);
+             fools_mate(dir, event, "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2}},
+                        std::filesystem::file_size(dir.path() + "/" + event + ".pgn"));
+         },
+         "NAME.trn, and change its event line to \"event NAME\"; rename \"" + std::string(250, 'P') +
+             ".pgn\" in the working folder, which holds its games, to \"NAME.pgn\" too. Nothing was played.",
+         [](const RunnerDir& dir) {
+             const std::string event(250, 'P');
+             std::string text = dir.read("tournaments/" + event + ".trn");
+             text.replace(text.find("event " + event), 6 + event.size(), "event Short");
+             std::ofstream(dir.path() + "/tournaments/Short.trn") << text;
+             std::filesystem::remove(dir.path() + "/tournaments/" + event + ".trn");
+             std::filesystem::rename(dir.path() + "/" + event + ".pgn", dir.path() + "/Short.pgn");
+             const RunnerDir::Run run = dir.run("Short");
+             EXPECT_EQ(run.status, 0) << run.errors;
+             EXPECT_EQ(run.lines, Lines{"2\tW\tB\t0-1"});
+             EXPECT_EQ(pgn_games(dir.path() + "/Short.pgn").size(), 2U);
+         },
+         true},
         // A file name whose letter and accent are two characters (NFD),
         // beside an event line where they are one (NFC): told, as the two
         // look the same.
