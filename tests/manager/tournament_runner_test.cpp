@@ -701,6 +701,26 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "/suite.edd\" is neither a \".pgn\" nor an \".epd\" file, and its games are played from the suite's "
          "openings only. Nothing was played.",
          nullptr, true},
+        // A PGN file whose last game is cut inside a comment, its length
+        // on record no longer checked: nothing is appended inside that
+        // comment; the game ended as told, the games go on after it.
+        {"Open Comment",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Open Comment", "");
+             std::ofstream(dir.path() + "/Open Comment.pgn")
+                 << "[Event \"Open Comment\"]\n\n1. e4 {the engine could not reach its lic";
+         },
+         "tournament-runner: \"Open Comment.pgn\", where the games of \"Open Comment\" go, cannot take them: its last "
+         "game is cut inside a comment (a \"{\" without its \"}\"), so that a game appended after it would be read as "
+         "part of it: end that game (close what is open, then add \"*\" on a line of its own), and the games go on "
+         "after it. Nothing was played.",
+         [](const RunnerDir& dir) {
+             std::ofstream(dir.path() + "/Open Comment.pgn", std::ios::app) << "}\n*\n";
+             const RunnerDir::Run run = dir.run("Open Comment");
+             EXPECT_EQ(run.status, 0) << run.errors;
+             EXPECT_EQ(pgn_games(dir.path() + "/Open Comment.pgn").size(), 3U);
+         },
+         true},
         // A tournaments folder that may not be searched, and a file that may
         // not be read: named in full, with the system's reason.
         {"Sealed",

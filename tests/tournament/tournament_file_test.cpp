@@ -497,8 +497,8 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
     std::filesystem::create_symlink("t.trn", trn("t"));
     EXPECT_EQ(reason_of_load(), "it is a loop of symbolic links" + not_a_file);
     std::filesystem::remove(trn("t"));
-    // The system's reason for a file it lets no ordinary user read, said
-    // once: its readers say that it cannot be read.
+    // The system's reason for a file it lets no ordinary user read, with
+    // the file named in full.
     TempWorkingDir::write_file(trn("t"), spring_match);
     std::filesystem::permissions(trn("t"), std::filesystem::perms::none);
     // Only the file's own mode keeps it from the reader.
@@ -506,7 +506,8 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
                                                  std::filesystem::perms::others_exec);
     }
-    EXPECT_EQ(torvane_test::as_ordinary_user(reason_of_load), "permission denied");
+    EXPECT_EQ(torvane_test::as_ordinary_user(reason_of_load),
+              "its file " + folder() + "t.trn cannot be opened: permission denied");
 }
 
 // A file that a Windows editor saved with a byte-order mark reads as the
