@@ -605,6 +605,15 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
          }, not_started,
          "The tournament \"Lost\" cannot be read: its opening suite \"lost.epd\" cannot be opened (no such file or "
          "directory), and its games are played from the suite's openings only."},
+        // Its opening suite is the file its games go to: never written into.
+        {"suite of its own games", [this] {
+             std::ofstream("Own.pgn") << "[Event \"a\"]\n\n1. e4 *\n\n";
+             save_held_tournament("Own", false, 1, "Own.pgn");
+             load_dialog("Own", 2);
+         }, not_started,
+         "The tournament \"Own\" cannot be read: its opening suite \"Own.pgn\" is \"Own.pgn\", the file its games are "
+         "appended to, and a suite is never written into: choose another suite, or copy this one under another name "
+         "and choose the copy."},
         // Loaded, then cut short inside its last game line by a crash.
         {"cut after loading", [this] {
              save_held_tournament("Torn", false);
