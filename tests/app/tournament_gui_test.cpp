@@ -925,7 +925,11 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         answer_message(shown, &why);
         if (c.response == 0 && !c.name.empty())
             answer_dialog("Delete tournament", [](Gtk::Dialog& box) { box.response(Gtk::RESPONSE_YES); });
+        testing::internal::CaptureStderr();
         load_dialog(c.name, c.response, &listed, c.name == "Iter " ? "load_list_with_a_blank_ended_name" : "");
+        // The box says it all: nothing in the code's words goes beside it.
+        const std::string beside = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(beside.find("Tournament::load"), std::string::npos) << beside;
         EXPECT_EQ(shown, c.shown) << c.name;
         if (*c.why) {
             EXPECT_EQ(why, c.why) << c.name;
