@@ -214,8 +214,14 @@ void Interface::on_menu_tournament_load()
 {
     m_start_thinking_action->set_sensitive(false);
     TournamentList list;
-    for (const std::string& name : saved_tournament_names(m_home.tournaments()))
+    std::string unlisted;
+    for (const std::string& name : saved_tournament_names(m_home.tournaments(), &unlisted))
         list.add_row(name);
+    if (!unlisted.empty()) {
+        choose_human_human();
+        run_message_box(*this, "No tournament listed", "The saved tournaments cannot be listed: " + unlisted + ".");
+        return;
+    }
     Gtk::Dialog dialog("Load Tournament", *this, true);
     dialog.set_border_width(20);
     dialog.set_default_size(400, 500);
@@ -251,7 +257,6 @@ void Interface::load_saved_tournament(const std::string& name)
         load_tournament_from_its_file(check, name);
         m_tournament.load(name);
     } catch (const std::exception& error) {
-        std::cerr << "Interface::load_saved_tournament()   " << error.what() << '\n';
         run_message_box(*this, "Tournament not loaded",
                         "The tournament \"" + name + "\" cannot be read: " + load_fault_reason(error) + ".");
         return;

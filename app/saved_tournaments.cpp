@@ -1,6 +1,7 @@
 #include "app/saved_tournaments.h"
 
 #include "files/home_dir.h"
+#include "files/system_reason.h"
 #include "tournament/file_kind.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_load_error.h"
@@ -11,7 +12,7 @@
 #include <limits>
 #include <system_error>
 
-std::vector<std::string> saved_tournament_names(const std::string& directory)
+std::vector<std::string> saved_tournament_names(const std::string& directory, std::string* fault)
 {
     std::vector<std::string> names;
     std::error_code error;
@@ -23,6 +24,8 @@ std::vector<std::string> saved_tournament_names(const std::string& directory)
         if (path.extension() == ".trn" && !is_pipe_device_or_socket(path.string()))
             names.push_back(path.stem().string());
     }
+    if (error && fault)
+        *fault = "the folder " + directory + " cannot be read: " + system_reason(error.value());
     return names;
 }
 

@@ -12,8 +12,9 @@
 // whose extension is exactly ".trn" gives its file name without it, in the
 // order the directory lists them (a file named ".trn" has no extension and
 // gives none; a named pipe, device or socket gives none). A directory that
-// cannot be read gives no names.
-std::vector<std::string> saved_tournament_names(const std::string& directory);
+// cannot be read gives no names, and says why in fault when given ("the
+// folder /x/tournaments/ cannot be read: permission denied").
+std::vector<std::string> saved_tournament_names(const std::string& directory, std::string* fault = nullptr);
 
 // Why saving a new schedule as "<name>.trn" in the per-user tournaments
 // directory would lose something: a sentence naming how many games of that

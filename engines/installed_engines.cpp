@@ -1,7 +1,9 @@
 #include "engines/installed_engines.h"
 
 #include "files/file_replacement.h"
+#include "files/system_reason.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -143,18 +145,24 @@ InstalledEngines::InstalledEngines()
 
 void InstalledEngines::read_engines_cfg()
 {
-    if (std::filesystem::is_regular_file(m_cfg)) {
-        read_from(m_cfg);
-    } else if (std::filesystem::is_regular_file(m_cfg_backup)) {
-        read_from(m_cfg_backup);
+    m_read_fault.clear();
+    std::error_code error;
+    const std::string& path = std::filesystem::is_regular_file(m_cfg, error) || error ||
+                                      !std::filesystem::is_regular_file(m_cfg_backup)
+                                  ? m_cfg
+                                  : m_cfg_backup;
+    if (!read_from(path)) {
+        const int reason = errno;
+        m_read_fault = path + (reason == ENOENT ? std::string(" doesn't exist")
+                                                : " cannot be read: " + system_reason(reason));
     }
 }
 
-void InstalledEngines::read_from(const std::string& path)
+bool InstalledEngines::read_from(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return;
+        return false;
     }
     m_engines.clear();
     std::string current;
@@ -167,6 +175,7 @@ void InstalledEngines::read_from(const std::string& path)
         }
         read_line(line, current);
     }
+    return true;
 }
 
 void InstalledEngines::read_line(const std::string& line, std::string& current)

@@ -16,8 +16,12 @@ public:
 
     // Replaces the list by the engines of "engines.cfg" (or of its backup
     // when the file itself is missing). A file that cannot be read at all
-    // leaves the list unchanged; nothing is reported.
+    // leaves the list unchanged, and read_fault says why.
     void read_engines_cfg();
+    // Why the last read_engines_cfg read no file, naming it in full:
+    // "/x/engines.cfg doesn't exist", "/x/engines.cfg cannot be read:
+    // permission denied"; "" when it read one.
+    const std::string& read_fault() const { return m_read_fault; }
     // Saves the list: writes a new file beside the old one, keeps the old one
     // as "engines.cfg~" and then puts the new one in its place. Throws
     // std::runtime_error when any step fails; the previous file and backup
@@ -43,11 +47,13 @@ public:
     const std::string& backup_path() const { return m_cfg_backup; }
 
 private:
-    void read_from(const std::string& path);
+    // Reads the file at path into the list; false when it cannot be opened.
+    bool read_from(const std::string& path);
     void read_line(const std::string& line, std::string& current);
 
     HomeDir m_homedir;
     std::string m_cfg;
     std::string m_cfg_backup;
     std::map<std::string, EngineVariables> m_engines;
+    std::string m_read_fault;
 };

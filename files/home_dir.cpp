@@ -32,11 +32,18 @@ std::string component(const std::string& path, int index)
     return "";
 }
 
-// Where the per-user files are kept for the per-user directory, as advice
-// to a user whose directory cannot be made there.
-std::string where_files_are_kept(const std::string& directory)
+// The user's folder below /home that the working directory is in; "" when
+// it is in none (outside /home, or /home itself).
+std::string user_of(const std::string& working_directory)
 {
-    if (directory == "./") {
+    return component(working_directory, 0) == "home" ? component(working_directory, 1) : "";
+}
+
+// Where the per-user files are kept for the working directory, as advice
+// to a user whose directory cannot be made there.
+std::string where_files_are_kept(const std::string& working_directory)
+{
+    if (user_of(working_directory).empty()) {
         return "Started outside /home, the program keeps engines.cfg and tournaments/ in the folder it is started "
                "from: start it in a folder you can write, or below your home folder.";
     }
@@ -44,9 +51,8 @@ std::string where_files_are_kept(const std::string& directory)
            "/home/<user>/.torvanechess/: start it below your own home folder.";
 }
 
-// Makes the directory (named in full, for the user, as full_name) unless a
-// directory is there already.
-void create_if_missing(const std::string& directory, const std::string& full_name, const std::string& advice)
+// Makes the directory (named in full) unless a directory is there already.
+void create_if_missing(const std::string& directory, const std::string& advice)
 {
     struct stat status {};
     if (::stat(directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -58,17 +64,23 @@ void create_if_missing(const std::string& directory, const std::string& full_nam
     const int error = errno;
     const std::string reason =
         error == EEXIST ? std::string("something that is no folder has its name") : system_reason(error);
-    throw std::runtime_error("The folder " + full_name + " cannot be made: " + reason + ". " + advice);
+    throw std::runtime_error("The folder " + directory + " cannot be made: " + reason + ". " + advice);
 }
 
 }
 
 std::string HomeDir::directory_for(const std::string& working_directory)
 {
-    if (component(working_directory, 0) != "home") {
-        return "./";
+    const std::string user = user_of(working_directory);
+    if (!user.empty()) {
+        return "/home/" + user + "/.torvanechess/";
     }
-    return "/home/" + component(working_directory, 1) + "/.torvanechess/";
+    // The working folder itself, named in full.
+    std::string folder = working_directory;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder == "/" ? folder : folder + "/";
 }
 
 HomeDir::HomeDir()
@@ -80,9 +92,8 @@ HomeDir::HomeDir()
                                  system_reason(error.value()) + ". Start it in a folder that exists.");
     }
     const std::string path = directory_for(working);
-    const std::string full_name = path == "./" ? (working == "/" ? working : working + "/") : path;
-    const std::string advice = where_files_are_kept(path);
-    create_if_missing(path, full_name, advice);
-    create_if_missing(path + "tournaments/", full_name + "tournaments/", advice);
+    const std::string advice = where_files_are_kept(working);
+    create_if_missing(path, advice);
+    create_if_missing(path + "tournaments/", advice);
     m_path = path;
 }

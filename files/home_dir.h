@@ -4,7 +4,9 @@
 
 // The directory of the per-user files ("engines.cfg", "tournaments/*.trn"),
 // derived from the working directory rather than the environment: below
-// "/home/<user>" it is "/home/<user>/.torvanechess/", elsewhere "./".
+// "/home/<user>" it is "/home/<user>/.torvanechess/", elsewhere (/home
+// itself included) the working directory. It is named in full, so that
+// every message about its files names them in full.
 class HomeDir {
 public:
     // Derives the path from the current working directory and creates the
@@ -21,8 +23,8 @@ public:
     // The directory of the tournament files, ending in "/"; nothing is checked.
     std::string tournaments() const { return m_path + "tournaments/"; }
 
-    // The per-user directory for an absolute working directory: the whole
-    // second component names the user, blanks included.
+    // The per-user directory for an absolute working directory, ending in
+    // "/": the whole second component names the user, blanks included.
     static std::string directory_for(const std::string& working_directory);
 
 private:

@@ -3,11 +3,15 @@
 #include "core/chess_position.h"
 #include "game/chess_game.h"
 #include "process/program_messages.h"
+#include "game/suite_entry_error.h"
 
+#include <cerrno>
 #include <exception>
-#include <fstream>
-#include <iostream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,10 +40,92 @@ bool has_four_fields(const std::string& line)
     return fields == 4;
 }
 
+// Opens the file without waiting (a named pipe or a device in its place
+// cannot hold the program): its descriptor, or -1 when it is no plain file
+// that can be read.
+int open_plain_file(const std::string& name)
+{
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor >= 0 && (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// The whole file that descriptor has open, which is closed; none when it
+// cannot be read.
+std::optional<std::string> read_whole(int descriptor)
+{
+    if (descriptor < 0)
+        return std::nullopt;
+    std::string text;
+    char block[65536];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor, block, sizeof block)) != 0) {
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        text.append(block, static_cast<std::size_t>(count));
+    }
+    ::close(descriptor);
+    return text;
+}
+
+// An entry's text as the user reads it in a message: one line, blanks run
+// together, cut after about sixty bytes (never inside a UTF-8 character).
+std::string shown_entry(const std::string& text)
+{
+    std::string shown;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!blank)
+            shown += c;
+        else if (!shown.empty() && shown.back() != ' ')
+            shown += ' ';
+    }
+    while (!shown.empty() && shown.back() == ' ')
+        shown.pop_back();
+    constexpr std::size_t longest = 60;
+    if (shown.size() > longest) {
+        std::size_t cut = longest;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80)
+            --cut;
+        shown = shown.substr(0, cut) + "...";
+    }
+    return '"' + shown + '"';
+}
+
+// The movetext of a suite game's text: what follows its tag section.
+std::string movetext(const std::string& game_text)
+{
+    std::istringstream lines(game_text);
+    std::string text;
+    bool in_tags = true;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (in_tags && (first == std::string::npos || line[first] == '['))
+            continue;
+        in_tags = false;
+        text += line + '\n';
+    }
+    return text;
+}
+
 }
 
 GuiBook::GuiBook() : m_random(std::random_device{}())
 {
+}
+
+GuiBook::~GuiBook()
+{
+    if (m_handed >= 0)
+        ::close(m_handed);
 }
 
 GuiBook::Format GuiBook::format() const
@@ -58,44 +144,71 @@ void GuiBook::load(const std::string& name)
 {
     if (name.size() <= 4)
         return;
+    load(is_suite_name(name) ? open_plain_file(name) : -1, name);
+}
+
+void GuiBook::load(int descriptor, const std::string& name)
+{
+    if (name.size() <= 4) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return;
+    }
     m_filename = name;
     m_count = 0;
     switch (format()) {
     case Format::pgn:
         // Closed first, so that a failed open is not taken for the previous suite.
         m_pgn_file.close();
-        m_pgn_file.open(m_filename);
-        if (!m_pgn_file.is_open()) {
+        if (descriptor < 0) {
             ProgramMessages::say("book " + m_filename + " error");
             m_filename.clear();
             return;
         }
-        m_count = count_pgn_games();
+        m_count = count_pgn_games(descriptor);
         break;
     case Format::epd:
-        m_count = count_epd_lines();
+        m_count = count_epd_lines(descriptor);
         break;
     case Format::none:
+        if (descriptor >= 0)
+            ::close(descriptor);
         m_filename.clear();
         break;
     }
 }
 
-int GuiBook::count_pgn_games()
+void GuiBook::read_next_from(int descriptor)
 {
+    if (m_handed >= 0)
+        ::close(m_handed);
+    m_handed = descriptor;
+}
+
+int GuiBook::take_file()
+{
+    const int descriptor = m_handed;
+    m_handed = -1;
+    return descriptor >= 0 ? descriptor : open_plain_file(m_filename);
+}
+
+int GuiBook::count_pgn_games(int descriptor)
+{
+    m_pgn_file.open(descriptor, m_filename);
     int games = 0;
-    for (m_game_text = m_pgn_file.first_game(); !m_game_text.empty(); m_game_text = m_pgn_file.next_game())
+    for (m_game_text = m_pgn_file.next_game(); !m_game_text.empty(); m_game_text = m_pgn_file.next_game())
         ++games;
     return games;
 }
 
-int GuiBook::count_epd_lines() const
+int GuiBook::count_epd_lines(int descriptor) const
 {
-    std::ifstream file(m_filename);
-    if (!file) {
+    const std::optional<std::string> text = read_whole(descriptor);
+    if (!text) {
         ProgramMessages::say("book " + m_filename + " error");
         return 0;
     }
+    std::istringstream file(*text);
     int lines = 0;
     for (std::string line; std::getline(file, line);)
         lines += strip_cr_and_check_entry(line);
@@ -144,19 +257,26 @@ bool GuiBook::set_up_entry(ChessPosition& position, int n)
     case Format::epd:
         return set_up_epd_entry(position, m_current);
     case Format::none:
+        read_next_from(-1);
         break;
     }
     return false;
 }
 
-std::optional<std::string> GuiBook::epd_line(int n, bool& found) const
+std::optional<std::pair<std::string, int>> GuiBook::epd_line(int n, bool& found)
 {
-    std::ifstream file(m_filename);
-    std::optional<std::string> line_found;
+    found = false;
+    const std::optional<std::string> text = read_whole(take_file());
+    if (!text)
+        return std::nullopt;
+    std::istringstream file(*text);
+    std::optional<std::pair<std::string, int>> line_found;
     int lines = 0;
+    int line_number = 0;
     for (std::string line; lines < n && std::getline(file, line);) {
+        ++line_number;
         if (strip_cr_and_check_entry(line)) {
-            line_found = line;
+            line_found = {line, line_number};
             ++lines;
         }
     }
@@ -167,47 +287,71 @@ std::optional<std::string> GuiBook::epd_line(int n, bool& found) const
 bool GuiBook::set_up_epd_entry(ChessPosition& position, int n)
 {
     bool found = false;
-    const std::optional<std::string> line = epd_line(n, found);
-    if (!line || !has_four_fields(*line))
+    const std::optional<std::pair<std::string, int>> line = epd_line(n, found);
+    if (!line)
         return found;
+    const auto& [text, line_number] = *line;
+    const std::string entry = "entry " + std::to_string(found ? n : m_count) + " (line " +
+                              std::to_string(line_number) + ", " + shown_entry(text) + ")";
+    if (!has_four_fields(text))
+        throw SuiteEntryError(entry + " is cut short: a position needs four fields (placement, side to move, "
+                                      "castling, en passant square)");
     try {
-        position.set_fen(epd_to_fen(*line));
+        position.set_fen(epd_to_fen(text));
     } catch (const std::exception&) {
-        // A line that is no position leaves the standard start position.
         position.set_start_position();
+        throw SuiteEntryError(entry + " is no position");
     }
     return found;
 }
 
 bool GuiBook::set_up_pgn_entry(ChessPosition& position, int n)
 {
-    m_game_text = m_pgn_file.first_game();
+    const int file = take_file();
+    if (file < 0) {
+        m_pgn_file.close();
+        return false;
+    }
+    m_pgn_file.open(file, m_filename);
+    m_game_text = m_pgn_file.next_game();
+    const std::string first_game = m_game_text;
+    int entry = 1;
     bool found = !m_game_text.empty();
-    for (int game = 2; game <= n && found; ++game) {
+    for (; entry < n && found; ++entry) {
         m_game_text = m_pgn_file.next_game();
-        if (m_game_text.empty()) {
-            // Past the last game: the first one.
-            m_game_text = m_pgn_file.first_game();
-            found = false;
-        }
+        found = !m_game_text.empty();
+    }
+    m_pgn_file.close();
+    if (!found) {
+        // Past the last game: the first one.
+        entry = 1;
+        m_game_text = first_game;
     }
     if (m_game_text.empty())
         return false;
 
+    const std::string named = "entry " + std::to_string(entry) + " (" + shown_entry(movetext(m_game_text)) + ")";
+    ChessGame game;
     try {
-        ChessGame game(m_game_text);
-        const std::string start_fen = game.goto_start();
-        if (start_fen.empty())
-            return found;
-        // A game with a "FEN" tag starts from its own position.
-        position.set_fen(start_fen);
-        while (!game.forward().empty())
+        game.set_pgn(m_game_text);
+    } catch (const std::exception&) {
+        throw SuiteEntryError(named + " cannot be read as a game, or its \"FEN\" tag is no position");
+    }
+    const std::string start_fen = game.goto_start();
+    if (start_fen.empty())
+        return found;
+    // A game with a "FEN" tag starts from its own position.
+    position.set_fen(start_fen);
+    int played = 0;
+    try {
+        for (; !game.forward().empty(); ++played)
             position.make_move(game.last_move());
-    } catch (const std::exception& error) {
-        // A suite game that can't be replayed gives no opening rather than ending the caller.
-        // The line says which entry failed; the cause follows on a line of its own.
-        std::cerr << "GuiBook::setup()   error  nbr=" << m_current << '\n' << error.what() << '\n';
+    } catch (const std::exception&) {
         position.set_start_position();
+        throw SuiteEntryError(named + " cannot be played: " +
+                              (played == 0 ? std::string("its first move") :
+                                             "the move after its first " + std::to_string(played)) +
+                              " is not legal there");
     }
     return found;
 }

@@ -41,6 +41,12 @@ EngineVariables installed_engine(InstalledEngines& installed, const std::string&
     return found == engines.end() ? EngineVariables() : found->second;
 }
 
+std::string not_installed_text(const InstalledEngines& installed)
+{
+    const std::string text = "no engine is installed under that name";
+    return installed.read_fault().empty() ? text : text + ": " + installed.read_fault();
+}
+
 std::string player_name(const GuiEngine& engine)
 {
     std::string name = engine.get_player_name();

@@ -39,6 +39,10 @@ std::unique_ptr<GuiEngine> start_engine(int slot, const std::string& path, int p
 // The installed engine of that name from engines.cfg, read again first; an
 // empty record (no file name, protocol 0) when the file lacks the name.
 EngineVariables installed_engine(InstalledEngines& installed, const std::string& name);
+// Why the name given to installed_engine is no installed engine, as the
+// end of a sentence: none is installed under it, and, when engines.cfg
+// could not be read, why, naming the file.
+std::string not_installed_text(const InstalledEngines& installed);
 
 // The engine's name in a game: its installed name, else the name it gave.
 std::string player_name(const GuiEngine& engine);

@@ -99,7 +99,7 @@ bool GuiManager::load_installed_engine(int slot, const std::string& name, std::s
     const EngineVariables record = installed_engine(m_installed, name);
     const bool loaded = load_engine(slot, record.get_filename(), record.get_protocol(), &record, failure);
     if (!loaded && failure && record.get_filename().empty()) {
-        *failure = "no engine is installed under that name";
+        *failure = not_installed_text(m_installed);
     }
     return loaded;
 }

@@ -199,7 +199,7 @@ std::string TournamentManager::load_installed_engine(int slot, const std::string
         loaded->set_enginevariables(record);
     }
     if (!failure.empty() && record.get_filename().empty()) {
-        return "no engine is installed under that name";
+        return not_installed_text(m_installed);
     }
     return failure;
 }

@@ -23,8 +23,8 @@ void TournamentManager::start_tournament_game()
     }
     // A game is played from its suite's opening or not at all; its engines
     // are not started for nothing.
-    if (const std::string fault = set_up_tournament_opening(*m_openings, m_position, game, m_tournament);
-        !fault.empty()) {
+    if (const OpeningFault fault = set_up_tournament_opening(*m_openings, m_position, game, m_tournament);
+        !fault.why.empty()) {
         ProgramMessages::say(unopened_game_text(m_game_number, m_openings->get_filename(), fault));
         stop_run();
         return;

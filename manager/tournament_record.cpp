@@ -4,6 +4,7 @@
 #include "files/system_reason.h"
 #include "game/pgn_file.h"
 #include "manager/analysis_comment.h"
+#include "tournament/pgn_file_end.h"
 #include "tournament/plain_file.h"
 
 #include <cerrno>
@@ -167,7 +168,9 @@ std::string TournamentRecord::shortened_pgn_file(const Tournament& tournament, s
 {
     const std::optional<std::uintmax_t> recorded = tournament.get_pgn_size();
     if (!recorded || size >= *recorded) {
-        return "";
+        // Nothing on record is missing; what is there takes a game only
+        // when its last game is whole.
+        return gone ? "" : unfinished_pgn_end(tournament.pgn_file());
     }
     const std::string held = "it held " + std::to_string(*recorded) + " bytes when the tournament was last saved";
     const std::string how_to_go_on = " (put it back as it was, or delete the \"pgnsize\" line of \"" +

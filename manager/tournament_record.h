@@ -77,8 +77,10 @@ public:
     // ("permission denied"); or a file shorter than the length that the
     // tournament recorded at its last save (Tournament::get_pgn_size): one
     // deleted, emptied, replaced or cut since, from which games on record
-    // are missing, and onto which no game is appended. The file is opened
-    // to find out, and removed again when that made it.
+    // are missing, and onto which no game is appended; or a file whose last
+    // game is cut where a game appended after it would be read as part of
+    // it (unfinished_pgn_end). The file is opened to find out, and removed
+    // again when that made it.
     static std::string unfit_pgn_file(const Tournament& tournament);
 
     // For the start of play of a loaded tournament, before its next game is
@@ -100,7 +102,8 @@ public:
 private:
     // Why the tournament's games cannot be appended to "<event>.pgn" of that
     // size (gone: the file was not there) when it is shorter than the
-    // tournament recorded; "" otherwise.
+    // tournament recorded, or when its last game is cut (unfinished_pgn_end);
+    // "" otherwise.
     static std::string shortened_pgn_file(const Tournament& tournament, std::uintmax_t size, bool gone);
     // Adds the move and names the opening from its position.
     void append_move(const Move& move);

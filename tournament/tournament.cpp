@@ -50,11 +50,15 @@ std::uint32_t Tournament::count_openings(const std::string& path)
     // A suite that cannot be opened has no opening to count; it is told in
     // words when the tournament is to be played (check_tournament_suite),
     // and a named pipe in its place is never waited on.
-    if (path.empty() || !PlainFile(path, PlainFile::Use::read).is_open()) {
+    if (path.empty()) {
+        return 0;
+    }
+    PlainFile file(path, PlainFile::Use::read);
+    if (!file.is_open()) {
         return 0;
     }
     GuiBook book;
-    book.load(path);
+    book.load(file.release(), path);
     return static_cast<std::uint32_t>(book.count());
 }
 

@@ -212,10 +212,10 @@ private:
     // The games of one cycle of a round robin of n participants in the order
     // of play, paired by the circle method; every cycle has these.
     static std::vector<CycleGame> roundrobin_cycle(std::int32_t n);
-    // The game numbered number (from 1) in the schedule of a gauntlet or a
-    // round robin (whose cycle is roundrobin_cycle of the participants) of
-    // the participants: its round and its players, as new_games makes it
-    // (opening 0). Needs two participants or more.
+    // The game numbered number (from 1) in the schedule of a match, a
+    // gauntlet or a round robin (whose cycle is roundrobin_cycle of the
+    // participants) of the participants: its round and its players, as
+    // new_games makes it (opening 0). Needs two participants or more.
     TournamentGame scheduled_game_numbered(std::int32_t number, const std::vector<CycleGame>& cycle) const;
     std::string file_path(const std::string& name) const;
     // Whether a file is saved under given and trimmed_name changes it.
@@ -238,12 +238,12 @@ private:
     // participants makes; line_numbers holds the line of each game in list
     // order.
     void check_game_ranges(const std::vector<int>& line_numbers) const;
-    // In a gauntlet or a round robin whose openings come in sequence (not in
-    // random order): throws a TournamentLoadError naming the line of the
-    // first game whose round (when it has one) or pairing differs from the
-    // game of its number in that schedule (scheduled_game_numbered), so that
-    // a line changed to another value in range never plays one pair twice
-    // and another never.
+    // Throws a TournamentLoadError naming the line of the first game whose
+    // round (when it has one) or pairing (but in a match, whose colours
+    // earlier versions gave otherwise) differs from the game of its number
+    // in the schedule of the file's type (scheduled_game_numbered), which
+    // the openings' order does not change, so that a line changed to
+    // another value in range never plays one pair twice and another never.
     void check_game_schedule(const std::vector<int>& line_numbers) const;
     // Throws a TournamentLoadError when the file read lacks its event (no
     // event line was read), its type or its participants, or when the

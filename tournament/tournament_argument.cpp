@@ -10,11 +10,15 @@ namespace fs = std::filesystem;
 
 const std::string file_end = ".trn";
 
-// Whether anything is at the path, a dangling link too.
+// Whether anything is at the path, a dangling link too; a path that cannot
+// be looked at (a folder on the way that may not be searched) may hold the
+// file, and its reading says why it cannot be read.
 bool present(const fs::path& path)
 {
     std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
+    const fs::file_status status = fs::symlink_status(path, error);
+    return fs::exists(status) || (error && error != std::errc::no_such_file_or_directory &&
+                                  error != std::errc::not_a_directory);
 }
 
 bool same_file(const fs::path& one, const fs::path& other)

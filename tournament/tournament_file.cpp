@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace {
 
 // The file has one line per value: a value with a line end would read back
@@ -24,6 +26,18 @@ void require_one_line(const std::string& value, const std::string& what)
 }
 
 const char* flag_word(bool on) { return on ? "true" : "false"; }
+
+// Why the file at path could not be read, error being the system's error:
+// its full name and the system's reason, or, where the folder that holds it
+// may not be searched, that folder's.
+std::string unreadable_file_words(const std::string& path, int error)
+{
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (error == EACCES && !folder.empty() && ::access(folder.c_str(), X_OK) != 0) {
+        return "the folder " + folder + " that holds it cannot be searched: " + system_reason(errno);
+    }
+    return "its file " + path + " cannot be opened: " + system_reason(error);
+}
 
 // The length of the file at path; 0 when there is no such file.
 std::uintmax_t file_size_of(const std::string& path)
@@ -162,8 +176,9 @@ void Tournament::load(const std::string& given)
         throw TournamentLoadError(not_a_file(file.kind) + ": a tournament is read from a plain file only");
     }
     if (file.status == TournamentFileText::Status::read_failed) {
-        // Its readers say that it cannot be read: the system says why.
-        throw TournamentLoadError(system_reason(file.error));
+        // Its readers say that it cannot be read: the file, or the folder
+        // that keeps it from being reached, and the system's reason.
+        throw TournamentLoadError(unreadable_file_words(path, file.error));
     }
     // A text file holds none: a file whose blocks a crash left zeroed does.
     if (file.text.find('\0') != std::string::npos) {

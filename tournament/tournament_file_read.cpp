@@ -8,6 +8,7 @@
 #include "tournament/tournament_file_lines.h"
 #include "tournament/tournament_load_error.h"
 
+#include <filesystem>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -80,6 +81,12 @@ std::string event_line_refusal(const std::string& event, const std::string& name
     } else {
         text += ": to play it, rename the file to a name that keeps these rules, NAME.trn, and change its event line "
                 "to \"event NAME\"";
+        // Its games so far went to the event's PGN file, which the new event
+        // would not find.
+        std::error_code unseen;
+        if (!event.empty() && std::filesystem::exists(event + ".pgn", unseen)) {
+            text += "; rename \"" + event + ".pgn\" in the working folder, which holds its games, to \"NAME.pgn\" too";
+        }
     }
     return text;
 }
@@ -279,30 +286,33 @@ void Tournament::check_game_ranges(const std::vector<int>& line_numbers) const
 
 void Tournament::check_game_schedule(const std::vector<int>& line_numbers) const
 {
-    if (m_type == TournamentType::match || m_randomorder) {
-        return;
-    }
     const auto pairing = [](const TournamentGame& game) {
         return std::to_string(game.get_white().get_number()) + "-" + std::to_string(game.get_black().get_number());
     };
     const std::vector<CycleGame> cycle =
         m_type == TournamentType::roundrobin ? roundrobin_cycle(static_cast<std::int32_t>(m_participants.size()))
                                              : std::vector<CycleGame>();
+    // The colours of a match's games are left as the file has them: earlier
+    // versions gave the first game's white to either of its two players.
+    const bool pairings_fixed = m_type != TournamentType::match;
     for (std::size_t i = 0; i < m_games.size(); ++i) {
         const TournamentGame& game = m_games[i];
         const TournamentGame scheduled = scheduled_game_numbered(game.get_number(), cycle);
         // A line without a round leaves it 0.
         const bool round_differs = game.get_round() != 0 && game.round_str() != scheduled.round_str();
-        if (!round_differs && pairing(game) == pairing(scheduled)) {
+        if (!round_differs && (!pairings_fixed || pairing(game) == pairing(scheduled))) {
             continue;
         }
-        const std::string found = (game.get_round() != 0 ? "round " + game.round_str() + ", " : "") + "pairing " +
-                                  pairing(game);
+        const std::string expected =
+            "round " + scheduled.round_str() + (pairings_fixed ? ", pairing " + pairing(scheduled) : "");
+        std::string found = game.get_round() != 0 ? "round " + game.round_str() : "";
+        if (pairings_fixed) {
+            found += (found.empty() ? "" : ", ") + std::string("pairing ") + pairing(game);
+        }
         throw damaged_line(line_numbers[i], "game " + std::to_string(game.get_number()) + " of the schedule of a " +
                                                 tournament_type_word(m_type) + " of " +
                                                 counted(static_cast<std::int64_t>(m_participants.size()),
                                                         "participant") +
-                                                " is round " + scheduled.round_str() + ", pairing " +
-                                                pairing(scheduled) + ", not " + found);
+                                                " is " + expected + ", not " + found);
     }
 }

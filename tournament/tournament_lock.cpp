@@ -42,7 +42,7 @@ bool is_file_at(int descriptor, const std::string& path)
 {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(descriptor, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
@@ -76,12 +76,19 @@ TournamentLock::Claim TournamentLock::claim(const std::string& trn_path)
     for (int attempt = 0; attempt < lock_file_attempts; ++attempt) {
         // Close-on-exec: an engine started meanwhile must not keep the lock
         // after this program has ended.
-        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // A link in its place is never followed: the lock would be taken
+        // on, or a file made at, wherever it leads.
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor < 0) {
             const int error = errno;
+            struct stat there {};
             // A lock file that is there cannot be opened; one that is not
             // cannot be made in its folder.
-            if (::access(path.c_str(), F_OK) == 0) {
+            if (error == ELOOP) {
+                m_fault = "the lock file " + path +
+                          " is a symbolic link, which a lock file never is: remove the link, and the lock file is "
+                          "made again";
+            } else if (::lstat(path.c_str(), &there) == 0) {
                 m_fault = "the lock file " + path + " cannot be opened: " + system_reason(error);
             } else {
                 m_fault = "the lock file " + path + " cannot be made in the folder " +
@@ -144,7 +151,7 @@ bool TournamentLock::held_elsewhere(const std::string& trn_path)
     }
     // No lock file: no program has ever held the tournament here.
     // Opened without waiting, should a named pipe have taken its name.
-    const int descriptor = ::open(lock_path(written).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(lock_path(written).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
         return false;
     }

@@ -1,15 +1,27 @@
 #include "tournament/tournament_opening.h"
 
+#include "game/suite_entry_error.h"
 #include "tournament/plain_file.h"
 #include "tournament/tournament_load_error.h"
 #include "tournament/tournament_results_file.h"
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Why the suite's file could not be opened, as the end of a sentence.
 std::string unopened_fault(const PlainFile& file) { return "cannot be opened (" + file.fault() + ")"; }
+
+// Whether path leads to the file that was opened (a link, or a hard link,
+// to it included).
+bool is_same_file(const PlainFile& file, const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && status.st_dev == file.status().st_dev &&
+           status.st_ino == file.status().st_ino;
+}
 
 // Sets up the game's entry of the suite, as set_up_tournament_opening
 // chooses it; false when the suite's file no longer holds it.
@@ -42,31 +54,37 @@ bool set_up_entry(GuiBook& suite, ChessPosition& position, const TournamentGame&
 
 }
 
-std::string set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
-                                      const Tournament& tournament)
+OpeningFault set_up_tournament_opening(GuiBook& suite, ChessPosition& position, const TournamentGame& game,
+                                       const Tournament& tournament)
 {
     position.set_start_position();
     if (suite.count() <= 0) {
-        return "";
+        return {};
     }
-    // Looked at as a PlainFile first, so that a named pipe put in the
-    // suite's place is never opened by the suite's own reading, which waits.
-    if (const PlainFile file(suite.get_filename(), PlainFile::Use::read); !file.is_open()) {
-        return unopened_fault(file);
+    const std::string put_back = "Put the suite back as it was";
+    // Looked at as a PlainFile, and read through what was looked at, so that
+    // a named pipe put in the suite's place is never opened by the reading.
+    PlainFile file(suite.get_filename(), PlainFile::Use::read);
+    if (!file.is_open()) {
+        return {unopened_fault(file), put_back};
     }
-    if (!set_up_entry(suite, position, game, tournament)) {
+    suite.read_next_from(file.release());
+    try {
+        if (!set_up_entry(suite, position, game, tournament)) {
+            position.set_start_position();
+            return {"holds fewer openings than when the run began", put_back};
+        }
+    } catch (const SuiteEntryError& error) {
         position.set_start_position();
-        // Gone between the look and the reading, or cut since its load.
-        const PlainFile file(suite.get_filename(), PlainFile::Use::read);
-        return file.is_open() ? "holds fewer openings than when the run began" : unopened_fault(file);
+        return {std::string("cannot give it its opening: its ") + error.what(), "Mend that entry of the suite"};
     }
-    return "";
+    return {};
 }
 
-std::string unopened_game_text(int game_number, const std::string& suite, const std::string& fault)
+std::string unopened_game_text(int game_number, const std::string& suite, const OpeningFault& fault)
 {
-    return "Game " + std::to_string(game_number) + " was not played: its opening suite \"" + suite + "\" " + fault +
-           ". Put the suite back as it was; the game is played when the tournament is resumed.";
+    return "Game " + std::to_string(game_number) + " was not played: its opening suite \"" + suite + "\" " +
+           fault.why + ". " + fault.advice + "; the game is played when the tournament is resumed.";
 }
 
 void check_tournament_suite(const Tournament& tournament)
@@ -80,6 +98,10 @@ void check_tournament_suite(const Tournament& tournament)
         fault = "is neither a \".pgn\" nor an \".epd\" file";
     } else if (const PlainFile file(path, PlainFile::Use::read); !file.is_open()) {
         fault = unopened_fault(file);
+    } else if (is_same_file(file, tournament.pgn_file())) {
+        throw TournamentLoadError("its opening suite \"" + path + "\" is \"" + tournament.pgn_file() +
+                                  "\", the file its games are appended to, and a suite is never written into: "
+                                  "choose another suite, or copy this one under another name and choose the copy");
     } else if (tournament.get_nbr_openings() == 0) {
         fault = "holds no opening";
     } else {
@@ -95,8 +117,8 @@ void load_tournament_suite(const Tournament& tournament, std::optional<GuiBook>&
     // One that cannot be opened is told when the tournament is to be played
     // (check_tournament_suite); a named pipe in its place is never waited on.
     const std::string path = tournament.get_openingbook();
-    if (!path.empty() && PlainFile(path, PlainFile::Use::read).is_open()) {
-        suite->load(path);
+    if (PlainFile file(path, PlainFile::Use::read); !path.empty() && file.is_open()) {
+        suite->load(file.release(), path);
     }
 }
 

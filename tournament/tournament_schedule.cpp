@@ -190,6 +190,10 @@ TournamentGame Tournament::scheduled_game_numbered(std::int32_t number, const st
 {
     const auto n = static_cast<std::int32_t>(m_participants.size());
     const std::int32_t index = number - 1;
+    if (m_type == TournamentType::match) {
+        const bool odd = number % 2 == 1;
+        return scheduled_game(number, 0, number, 0, 0, m_participants[odd ? 1 : 0], m_participants[odd ? 0 : 1]);
+    }
     if (m_type == TournamentType::gauntlet) {
         const std::int32_t iteration = index / (n - 1) + 1;
         const std::int32_t opponent = index % (n - 1) + 1;

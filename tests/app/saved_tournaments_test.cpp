@@ -1,5 +1,6 @@
 #include "app/saved_tournaments.h"
 #include "tests/engines/temp_working_dir.h"
+#include "tests/support/ordinary_user.h"
 #include "tournament/tournament.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,27 @@ TEST(SavedTournaments, ListsExactlyTheTrnFilesInDirectoryOrder)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, (std::vector<std::string>{"a", "b", "round robin", "x.y"}));
     EXPECT_TRUE(saved_tournament_names("missing/").empty());
+}
+
+// A folder that cannot be read lists nothing, and says why in words that
+// name it; a child of root is an ordinary user, whom its mode binds.
+TEST(SavedTournaments, AFolderThatCannotBeReadIsToldInWords)
+{
+    torvane_test::TempWorkingDir directory;
+    std::filesystem::create_directory("tournaments");
+    torvane_test::TempWorkingDir::write_file("tournaments/a.trn", "");
+    std::filesystem::permissions("tournaments", std::filesystem::perms::none);
+    const std::string folder = directory.path() + "/tournaments/";
+    const std::string told = torvane_test::as_ordinary_user([&] {
+        std::string fault;
+        const std::vector<std::string> names = saved_tournament_names(folder, &fault);
+        return std::to_string(names.size()) + " " + fault;
+    });
+    std::filesystem::permissions("tournaments", std::filesystem::perms::owner_all);
+    EXPECT_EQ(told, "0 the folder " + folder + " cannot be read: permission denied");
+    std::string fault;
+    EXPECT_TRUE(saved_tournament_names(directory.path() + "/missing/", &fault).empty());
+    EXPECT_EQ(fault, "the folder " + directory.path() + "/missing/ cannot be read: no such file or directory");
 }
 
 TEST(SavedTournaments, ResultsAtStakeCountsPlayedGames)

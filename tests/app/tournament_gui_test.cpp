@@ -596,7 +596,8 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
              answer_message(gone);
              send("load_tournament Gone");
              ASSERT_TRUE(run_until([&] { return !gone.empty(); }));
-         }, not_started, " The tournament \"Gone\" cannot be read: ./tournaments/Gone.trn doesn't exist.", true},
+         }, not_started, " The tournament \"Gone\" cannot be read: " + directory + "/tournaments/Gone.trn doesn't exist.",
+         true},
         // Its opening suite moved away: no game is played from other openings.
         {"suite gone", [this] {
              save_held_tournament("Lost", false, 1, "lost.epd");
@@ -604,6 +605,15 @@ TEST_F(TournamentTest, ChoosingATournamentWithNoGameLeftSaysSoAndChangesNothing)
          }, not_started,
          "The tournament \"Lost\" cannot be read: its opening suite \"lost.epd\" cannot be opened (no such file or "
          "directory), and its games are played from the suite's openings only."},
+        // Its opening suite is the file its games go to: never written into.
+        {"suite of its own games", [this] {
+             std::ofstream("Own.pgn") << "[Event \"a\"]\n\n1. e4 *\n\n";
+             save_held_tournament("Own", false, 1, "Own.pgn");
+             load_dialog("Own", 2);
+         }, not_started,
+         "The tournament \"Own\" cannot be read: its opening suite \"Own.pgn\" is \"Own.pgn\", the file its games are "
+         "appended to, and a suite is never written into: choose another suite, or copy this one under another name "
+         "and choose the copy."},
         // Loaded, then cut short inside its last game line by a crash.
         {"cut after loading", [this] {
              save_held_tournament("Torn", false);
@@ -860,7 +870,8 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
     EXPECT_EQ(shown, "Tournament not saved");
     EXPECT_EQ(stake, "\"Blocked.trn\" exists but cannot be read: it is a folder, not a file: a tournament is read "
                      "from a plain file only.");
-    EXPECT_EQ(refusal, "The tournament file ./tournaments/Blocked.trn could not be written: is a directory.");
+    EXPECT_EQ(refusal, "The tournament file " + directory + "/tournaments/Blocked.trn could not be written: is a "
+                       "directory.");
     EXPECT_EQ(probe->event(), event);
     EXPECT_EQ(count(log(), "load_tournament Blocked"), 0u);
 
@@ -919,7 +930,11 @@ TEST_F(TournamentTest, FaultsAreShownAndChangeNothing)
         answer_message(shown, &why);
         if (c.response == 0 && !c.name.empty())
             answer_dialog("Delete tournament", [](Gtk::Dialog& box) { box.response(Gtk::RESPONSE_YES); });
+        testing::internal::CaptureStderr();
         load_dialog(c.name, c.response, &listed, c.name == "Iter " ? "load_list_with_a_blank_ended_name" : "");
+        // The box says it all: nothing in the code's words goes beside it.
+        const std::string beside = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(beside.find("Tournament::load"), std::string::npos) << beside;
         EXPECT_EQ(shown, c.shown) << c.name;
         if (*c.why) {
             EXPECT_EQ(why, c.why) << c.name;

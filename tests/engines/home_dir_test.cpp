@@ -32,19 +32,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DirectoryCase{"/home/user1/games/chess", "/home/user1/.torvanechess/"},
                     DirectoryCase{"/home/user1", "/home/user1/.torvanechess/"},
                     DirectoryCase{"/home/user1/", "/home/user1/.torvanechess/"},
-                    DirectoryCase{"/home", "/home//.torvanechess/"},
+                    DirectoryCase{"/home", "/home/"}, DirectoryCase{"/home/", "/home/"},
                     DirectoryCase{"/home/user one/chess", "/home/user one/.torvanechess/"},
                     DirectoryCase{"/home/ two  blanks /x", "/home/ two  blanks /.torvanechess/"},
-                    DirectoryCase{"/root", "./"}, DirectoryCase{"/tmp/x", "./"}, DirectoryCase{"/", "./"},
-                    DirectoryCase{"/data/home/user1", "./"}, DirectoryCase{"/homes/user1", "./"},
-                    DirectoryCase{"/Home/user1", "./"}));
+                    DirectoryCase{"/root", "/root/"}, DirectoryCase{"/tmp/x", "/tmp/x/"}, DirectoryCase{"/", "/"},
+                    DirectoryCase{"/data/home/user1", "/data/home/user1/"},
+                    DirectoryCase{"/homes/user1", "/homes/user1/"}, DirectoryCase{"/Home/user1", "/Home/user1/"}));
 
 TEST(HomeDir, OutsideHomeCreatesTheTournamentFolderInTheWorkingDirectory)
 {
     torvane_test::TempWorkingDir dir;
     HomeDir home;
-    EXPECT_EQ(home.get(), "./");
-    EXPECT_EQ(home.tournaments(), "./tournaments/");
+    EXPECT_EQ(home.get(), dir.path() + "/");
+    EXPECT_EQ(home.tournaments(), dir.path() + "/tournaments/");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/tournaments"));
 }
 

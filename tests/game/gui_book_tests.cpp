@@ -1,5 +1,6 @@
 #include "core/chess_position.h"
 #include "game/gui_book.h"
+#include "game/suite_entry_error.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/start_position.h"
 
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -116,22 +119,25 @@ TEST_F(GuiBookTest, GamesWithoutMovesGiveTheStartPosition)
     EXPECT_EQ(entry(2), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
 }
 
-TEST_F(GuiBookTest, GamesThatCannotBeReplayedGiveTheStartPosition)
+TEST_F(GuiBookTest, GamesThatCannotBeReplayedAreNamedAndGiveTheStartPosition)
 {
     m_book.load(write("bad.pgn", "[Event \"illegal\"]\n\n1. e4 e5 2. Ke3 *\n\n"
                                  "[Event \"bad FEN\"]\n[FEN \"8/8/8 w - - 0 1\"]\n[SetUp \"1\"]\n\n1. e4 *\n\n"
                                  "[Event \"good\"]\n\n1. e4 e5 2. Nf3 *\n"));
     ASSERT_EQ(m_book.count(), 3);
+    const std::string faults[] = {
+        "entry 1 (\"1. e4 e5 2. Ke3 *\") cannot be played: the move after its first 2 is not legal there",
+        "entry 2 (\"1. e4 *\") cannot be read as a game, or its \"FEN\" tag is no position",
+    };
     for (int n : {1, 2}) {
         m_position.set_fen(game_three);
-        testing::internal::CaptureStderr();
-        m_book.setup(m_position, n);
-        const std::string message = testing::internal::GetCapturedStderr();
+        try {
+            m_book.setup(m_position, n);
+            ADD_FAILURE() << "entry " << n << " was set up";
+        } catch (const SuiteEntryError& error) {
+            EXPECT_EQ(error.what(), faults[n - 1]);
+        }
         EXPECT_EQ(m_position.fen(), start_fen) << "entry " << n;
-        const std::string line = "GuiBook::setup()   error  nbr=" + std::to_string(n) + "\n";
-        // The prescribed line alone, then the cause on a line of its own.
-        EXPECT_TRUE(message.starts_with(line) && message.size() > line.size() + 1 && message.ends_with("\n"))
-            << message;
     }
     EXPECT_EQ(entry(3), game_one);
 }
@@ -186,6 +192,8 @@ TEST_F(GuiBookTest, EpdSuiteLines)
         std::vector<std::pair<int, std::string>> entries;
     };
     const std::string lf = "\n", crlf = "\r\n";
+    // An entry that cannot be set up: it throws, leaving the start position.
+    const std::string unusable = "unusable";
     const Case cases[] = {
         {"three lines", line_one + lf + line_two + lf + line_three + lf, 3,
          {{1, fen_one}, {2, fen_two}, {3, fen_three}, {7, fen_three}, {0, fen_one}}},
@@ -195,9 +203,9 @@ TEST_F(GuiBookTest, EpdSuiteLines)
         {"empty lines skipped", lf + line_one + lf + lf + crlf + "  \t" + lf + line_two + crlf + line_three, 3,
          {{1, fen_one}, {2, fen_two}, {3, fen_three}}},
         {"a line that is no position", line_one + lf + "not a position" + lf + line_three + lf, 3,
-         {{2, start_fen}, {3, fen_three}}},
-        {"a bad placement", line_one + lf + "rnbqkbnr/pppppppp/9 w KQkq -" + lf, 2, {{2, start_fen}, {1, fen_one}}},
-        {"three words", "8/8/8/4k3/8/8/8/4K3 w -" + lf, 1, {{1, start_fen}}},
+         {{2, unusable}, {3, fen_three}}},
+        {"a bad placement", line_one + lf + "rnbqkbnr/pppppppp/9 w KQkq -" + lf, 2, {{2, unusable}, {1, fen_one}}},
+        {"three words", "8/8/8/4k3/8/8/8/4K3 w -" + lf, 1, {{1, unusable}}},
         {"empty file", "", 0, {{1, start_fen}, {2, start_fen}}},
         {"only empty lines", lf + crlf + lf, 0, {{1, start_fen}}},
     };
@@ -207,14 +215,21 @@ TEST_F(GuiBookTest, EpdSuiteLines)
         EXPECT_EQ(book.count(), c.count) << c.name;
         for (const auto& [n, fen] : c.entries) {
             m_position.set_fen(game_three);
+            if (fen == unusable) {
+                EXPECT_THROW(book.setup(m_position, n), SuiteEntryError) << c.name << ", entry " << n;
+                EXPECT_EQ(m_position.fen(), start_fen) << c.name << ", entry " << n;
+                continue;
+            }
             EXPECT_EQ(book.setup(m_position, n), std::max(n, 1) <= c.count) << c.name << ", entry " << n;
             EXPECT_EQ(m_position.fen(), fen) << c.name << ", entry " << n;
         }
-        book.setup(m_position, 1);
-        const std::string first = m_position.fen();
-        m_position.set_fen(game_three);
-        book.setup_first(m_position);
-        EXPECT_EQ(m_position.fen(), first) << c.name;
+        if (c.name != std::string("three words")) {
+            book.setup(m_position, 1);
+            const std::string first = m_position.fen();
+            m_position.set_fen(game_three);
+            book.setup_first(m_position);
+            EXPECT_EQ(m_position.fen(), first) << c.name;
+        }
     }
 }
 
@@ -244,6 +259,37 @@ TEST_F(GuiBookTest, ASuiteCutOrRemovedAfterItsLoadNoLongerGivesItsEntries)
         m_position.set_fen(game_three);
         EXPECT_FALSE(book.setup(m_position, 1)) << test.name;
         EXPECT_EQ(m_position.fen(), start_fen) << test.name;
+    }
+}
+
+// The file handed over is what is read, not whatever the name holds by the
+// time of the reading: a file put in its place afterwards is not read.
+TEST_F(GuiBookTest, TheFileHandedOverIsReadRatherThanItsNameAgain)
+{
+    const struct {
+        std::string name;
+        std::string text;
+        std::string second_fen;
+    } cases[] = {
+        {"three.pgn", three_games, game_two},
+        {"three.epd", line_one + "\n" + line_two + "\n" + line_three + "\n", fen_two},
+    };
+    for (const auto& test : cases) {
+        const std::string path = write(test.name, test.text);
+        const std::string other = write("other", "");
+        const int loaded = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::filesystem::rename(other, path);
+        GuiBook book;
+        book.load(loaded, path);
+        ASSERT_EQ(book.count(), 3) << test.name;
+
+        write(test.name, test.text);
+        book.read_next_from(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        std::filesystem::rename(write("other", ""), path);
+        EXPECT_TRUE(book.setup(m_position, 2)) << test.name;
+        EXPECT_EQ(m_position.fen(), test.second_fen) << test.name;
+        // Without a file handed over, the name is opened: it holds none now.
+        EXPECT_FALSE(book.setup(m_position, 2)) << test.name;
     }
 }
 

@@ -126,7 +126,9 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
         {"0 load 2 filename   /no where/eng_ine  ",
          {"engine1name ???", "telluser /no_where/eng\\_ine failed: there is no such file"}, false},
         {"0 load 0 name Nobody",
-         {"engine1name ???", "telluser Nobody failed: no engine is installed under that name"}, false},
+         {"engine1name ???", "telluser Nobody failed: no engine is installed under that name: " + console.dir() +
+                                 "/engines.cfg doesn't exist"},
+         false},
         {"0 load 0 name", {"engine1name ???"}, false},
         {"0 load 1 filename " + exits,
          {"engine1name ???", "telluser " + exits + " failed: it ended with status 1 after \"uci\"; it wrote nothing"},

@@ -314,7 +314,8 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
         console.send("0 load_tournament " + name);
         console.send("0 start_tournament");
         const std::string shown = name.substr(0, name.find('\r'));
-        Lines told = {"telluser Tournament_not_started The tournament \"" + shown + "\" cannot be read: " + reason + ".",
+        Lines told = {"telluser Tournament_not_started The tournament \"" + shown + "\" cannot be read: " +
+                          in_full(reason, console.dir()) + ".",
                       "tournament_finished"};
         if (!loads) {
             told.insert(told.begin(), "telluser Tournament_doesn't_exist");
@@ -476,7 +477,11 @@ TEST(ConsoleFaults, ARunThatCannotGoOnEmptiesBothSlots)
         const Lines lines = play_tournament(console, "Sav");
         ASSERT_EQ(result_lines(lines), test.results);
         const auto end = test.results.empty() ? lines.begin() : std::find(lines.begin(), lines.end(), result) + 1;
-        EXPECT_EQ(Lines(end, lines.end()), test.end);
+        Lines told;
+        for (const std::string& line : test.end) {
+            told.push_back(in_full(line, console.dir()));
+        }
+        EXPECT_EQ(Lines(end, lines.end()), told);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "round 1"), test.results.empty() ? 0 : 1);
         EXPECT_TRUE(console.children().empty());
     }

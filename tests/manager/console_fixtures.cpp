@@ -193,4 +193,15 @@ std::vector<std::string> result_lines(const std::vector<std::string>& lines)
     return results;
 }
 
+std::string in_full(std::string text, const std::string& dir)
+{
+    for (const std::string relative : {"./tournaments/", "./engines.cfg"}) {
+        for (std::size_t at = 0; (at = text.find(relative, at)) != std::string::npos;) {
+            text.replace(at, 1, dir);
+            at += dir.size() + relative.size() - 1;
+        }
+    }
+    return text;
+}
+
 }

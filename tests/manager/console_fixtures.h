@@ -89,6 +89,11 @@ void write_tournament(const ConsoleSession& console, const TournamentFile& tourn
 std::vector<std::string> play_tournament(ConsoleSession& console, const std::string& name,
                                          Bound timeout = std::chrono::seconds(60));
 
+// The text with every file of the tournaments folder of the working folder
+// dir, written "./tournaments/...", and its "./engines.cfg" named in full,
+// as the programs name them.
+std::string in_full(std::string text, const std::string& dir);
+
 // The result lines ("1-0 {...}", "0-1 {...}", "1/2-1/2 {...}") among lines.
 std::vector<std::string> result_lines(const std::vector<std::string>& lines);
 bool is_result_line(const std::string& line);

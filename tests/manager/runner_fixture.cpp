@@ -141,9 +141,11 @@ RunnerDir::Run RunnerDir::finish(int pid)
 
 std::string RunnerDir::read(const std::string& name) const
 {
-    // A named pipe would hold the test: only files are read.
+    // A named pipe would hold the test: only files are read. One that may
+    // not be looked at reads as none.
     const std::string path = m_path + "/" + name;
-    return std::filesystem::is_regular_file(path) ? read_whole(path) : "";
+    std::error_code unseen;
+    return std::filesystem::is_regular_file(path, unseen) ? read_whole(path) : "";
 }
 
 std::vector<std::string> pgn_games(const std::string& path)

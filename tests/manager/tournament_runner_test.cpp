@@ -396,7 +396,8 @@ void fools_mate(const RunnerDir& dir, const std::string& event, const std::strin
 std::map<std::string, std::string> files_of(const RunnerDir& dir)
 {
     std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             dir.path(), std::filesystem::directory_options::skip_permission_denied)) {
         const std::string path = entry.path().string().substr(dir.path().size() + 1);
         if (path.rfind(".runner-", 0) != 0) {
             files[path] = entry.is_regular_file() ? dir.read(path) : "";
@@ -431,6 +432,26 @@ void cut_after(const RunnerDir& dir, const std::string& name, const std::string&
 // says so in its exit status; a game is never recorded as played without its
 // PGN. A file that cannot be read, or has nothing to play, leaves every file
 // as it was: it is not written back, and no file is made under another name.
+// A match whose opening suite is "<event>.pgn", which holds a game: named
+// so, or as "openings.pgn" linked to it by a "symbolic" or a "hard" link.
+void suite_of_its_own_games(const RunnerDir& dir, const std::string& event, const std::string& link)
+{
+    const std::string games = dir.path() + "/" + event + ".pgn";
+    std::ofstream(games) << "[Event \"a\"]\n\n1. e4 *\n\n";
+    std::string suite = games;
+    if (!link.empty()) {
+        suite = dir.path() + "/openings.pgn";
+        if (link == "symbolic") {
+            std::filesystem::create_symlink(games, suite);
+        } else {
+            std::filesystem::create_hard_link(games, suite);
+        }
+    }
+    fools_mate(dir, event, "");
+    write_tournament(dir.path(), {.event = event, .level = "fixed_depth 1", .suite = suite, .participants = {"W", "B"},
+                                  .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}});
+}
+
 TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun)
 {
     const struct {
@@ -464,7 +485,22 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
              fools_mate(dir, "Uninstalled", "");
              write_engines_cfg(dir.path(), {});
          },
-         "loading W failed: no engine is installed under that name", nullptr},
+         "loading W failed: no engine is installed under that name\n", nullptr},
+        // No engines.cfg, or one that may not be read: named, with why.
+        {"No Engines",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "No Engines", "");
+             std::filesystem::remove(dir.path() + "/engines.cfg");
+         },
+         "loading W failed: no engine is installed under that name: ./engines.cfg doesn't exist\n", nullptr},
+        {"Sealed Engines",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Sealed Engines", "");
+             std::filesystem::permissions(dir.path() + "/engines.cfg", std::filesystem::perms::none);
+         },
+         "loading W failed: no engine is installed under that name: ./engines.cfg cannot be read: permission "
+         "denied\n",
+         nullptr, false, 1, true},
         // Engines that do not start are reported as the window reports them.
         {"Missing",
          [&](const RunnerDir& dir) {
@@ -708,6 +744,57 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "/suite.edd\" is neither a \".pgn\" nor an \".epd\" file, and its games are played from the suite's "
          "openings only. Nothing was played.",
          nullptr, true},
+        // A PGN file whose last game is cut inside a comment, its length
+        // on record no longer checked: nothing is appended inside that
+        // comment; the game ended as told, the games go on after it.
+        {"Open Comment",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Open Comment", "");
+             std::ofstream(dir.path() + "/Open Comment.pgn")
+                 << "[Event \"Open Comment\"]\n\n1. e4 {the engine could not reach its lic";
+         },
+         "tournament-runner: \"Open Comment.pgn\", where the games of \"Open Comment\" go, cannot take them: its last "
+         "game is cut inside a comment (a \"{\" without its \"}\"), so that a game appended after it would be read as "
+         "part of it: end that game (close what is open, then add \"*\" on a line of its own), and the games go on "
+         "after it. Nothing was played.",
+         [](const RunnerDir& dir) {
+             std::ofstream(dir.path() + "/Open Comment.pgn", std::ios::app) << "}\n*\n";
+             const RunnerDir::Run run = dir.run("Open Comment");
+             EXPECT_EQ(run.status, 0) << run.errors;
+             EXPECT_EQ(pgn_games(dir.path() + "/Open Comment.pgn").size(), 3U);
+         },
+         true},
+        // A tournaments folder that may not be searched, and a file that may
+        // not be read: named in full, with the system's reason.
+        {"Sealed",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Sealed", "");
+             std::filesystem::permissions(dir.path() + "/tournaments", std::filesystem::perms::none);
+         },
+         "tournament-runner: The tournament \"Sealed\" cannot be read: the folder ./tournaments/ that holds it cannot "
+         "be searched: permission denied. Nothing was played.",
+         [](const RunnerDir& dir) {
+             std::filesystem::permissions(dir.path() + "/tournaments", std::filesystem::perms::owner_all);
+         },
+         false, 1, true},
+        {"Unreadable",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Unreadable", "");
+             std::filesystem::permissions(dir.path() + "/tournaments/Unreadable.trn", std::filesystem::perms::none);
+         },
+         "tournament-runner: The tournament \"Unreadable\" cannot be read: its file ./tournaments/Unreadable.trn "
+         "cannot be opened: permission denied. Nothing was played.",
+         nullptr, true, 1, true},
+        // An opening suite that is the file the games go to, by its name,
+        // through a symbolic link or a hard link: never written into.
+        {"Own Games", [&](const RunnerDir& dir) { suite_of_its_own_games(dir, "Own Games", ""); },
+         "/Own Games.pgn\" is \"Own Games.pgn\", the file its games are appended to, and a suite is never written "
+         "into: choose another suite, or copy this one under another name and choose the copy. Nothing was played.",
+         nullptr, true},
+        {"Linked Games", [&](const RunnerDir& dir) { suite_of_its_own_games(dir, "Linked Games", "symbolic"); },
+         "/openings.pgn\" is \"Linked Games.pgn\", the file its games are appended to", nullptr, true},
+        {"Hard Games", [&](const RunnerDir& dir) { suite_of_its_own_games(dir, "Hard Games", "hard"); },
+         "/openings.pgn\" is \"Hard Games.pgn\", the file its games are appended to", nullptr, true},
         // Cut inside its time control, or right after the word "event".
         {"Cut Level", [&](const RunnerDir& dir) {
              fools_mate(dir, "Cut Level", "");
@@ -749,6 +836,30 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "or be longer than 245 bytes): to play it, rename the file to a name that keeps these rules, NAME.trn, and "
          "change its event line to \"event NAME\". Nothing was played.",
          nullptr, true},
+        // The same with games played: the advice names its PGN file too,
+        // and followed, the tournament plays on from there.
+        {std::string(250, 'P'),
+         [&](const RunnerDir& dir) {
+             const std::string event(250, 'P');
+             append_hand_game(dir, event);
+             fools_mate(dir, event, "", {{"1", 0, 1, 2, "0-1"}, {"2", 0, 1, 2}},
+                        std::filesystem::file_size(dir.path() + "/" + event + ".pgn"));
+         },
+         "NAME.trn, and change its event line to \"event NAME\"; rename \"" + std::string(250, 'P') +
+             ".pgn\" in the working folder, which holds its games, to \"NAME.pgn\" too. Nothing was played.",
+         [](const RunnerDir& dir) {
+             const std::string event(250, 'P');
+             std::string text = dir.read("tournaments/" + event + ".trn");
+             text.replace(text.find("event " + event), 6 + event.size(), "event Short");
+             std::ofstream(dir.path() + "/tournaments/Short.trn") << text;
+             std::filesystem::remove(dir.path() + "/tournaments/" + event + ".trn");
+             std::filesystem::rename(dir.path() + "/" + event + ".pgn", dir.path() + "/Short.pgn");
+             const RunnerDir::Run run = dir.run("Short");
+             EXPECT_EQ(run.status, 0) << run.errors;
+             EXPECT_EQ(run.lines, Lines{"2\tW\tB\t0-1"});
+             EXPECT_EQ(pgn_games(dir.path() + "/Short.pgn").size(), 2U);
+         },
+         true},
         // A file name whose letter and accent are two characters (NFD),
         // beside an event line where they are one (NFC): told, as the two
         // look the same.
@@ -785,7 +896,8 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
         EXPECT_TRUE(run.lines.empty()) << test.name;
         // An engine that ends at once may end before "uci" is written to it:
         // the words then rightly name no line sent.
-        EXPECT_NE(without_line_sent(run.errors, "uci").find(test.error), std::string::npos) << run.errors;
+        EXPECT_NE(without_line_sent(run.errors, "uci").find(in_full(test.error, dir.path())), std::string::npos)
+            << run.errors;
         // No game is recorded as played without its PGN.
         EXPECT_EQ(trn_games(dir.read("tournaments/" + test.name + ".trn")), trn_games(trn_before)) << test.name;
         if (test.check) {
@@ -862,7 +974,7 @@ TEST(TournamentRunner, TheTournamentsFileNamesItToo)
         const std::string given = c.given.empty() ? "(none)" : c.given.front();
         const RunnerDir::Run run = dir.run(c.given);
         EXPECT_EQ(run.status, c.status) << given;
-        EXPECT_EQ(run.errors, c.errors) << given;
+        EXPECT_EQ(run.errors, in_full(c.errors, dir.path())) << given;
         EXPECT_EQ(run.lines, c.output) << given;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/T.pgn"));
@@ -890,7 +1002,7 @@ void first_result_unsaved(const RunnerDir& dir, const std::string& event, const 
                commands_blocking_file(trn) + white_commands);
     const RunnerDir::Run run = dir.run(file_name);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("tournament-runner: The tournament file ./" + trn +
+    EXPECT_NE(run.errors.find("tournament-runner: The tournament file " + dir.path() + "/" + trn +
                               " could not be written: is a directory. Game 1 is in \"" + event +
                               ".pgn\". The tournament has stopped; loaded again, it goes on from there.\n"
                               "tournament-runner: The tournament \"" + event + "\" cannot be read: it is a folder, "
@@ -1030,6 +1142,49 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
             rounds.push_back(ChessGame(game).get_tag("Round"));
         }
         EXPECT_EQ(rounds, test.rounds_in_pgn) << test.event;
+    }
+}
+
+// An entry of the suite that gives no position is never played from
+// another one: the run stops before its game and names the entry.
+TEST(TournamentRunner, ASuiteEntryThatCannotBeSetUpStopsTheRunBeforeItsGame)
+{
+    const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+    const std::string empty_game = "[Event \"a\"]\n\n*\n\n";
+    const struct {
+        std::string suite;
+        std::string text;
+        std::string entry;
+    } cases[] = {
+        {"cut.epd", start + " w KQkq -\n" + start + " w KQkq\n",
+         "entry 2 (line 2, \"" + start + " w KQkq\") is cut short: a position needs four fields"},
+        {"ranks.epd", start + " w KQkq -\n\n" + "rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n",
+         "entry 2 (line 3, \"rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\") is no position"},
+        {"fen.epd", start + " w KQkq -\nrnbqkbnr/ppppzppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n",
+         "entry 2 (line 2, \"rnbqkbnr/ppppzppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\") is no position"},
+        {"cut.pgn", empty_game + "[Event \"b\"]\n\n1. d4 d5 2. c", "entry 2 (\"1. d4 d5 2. c\") cannot be"},
+        {"illegal.pgn", empty_game + "[Event \"b\"]\n\n1. e4 e5 2. Ke3 *\n",
+         "entry 2 (\"1. e4 e5 2. Ke3 *\") cannot be played: the move after its first 2 is not legal there"},
+    };
+    for (const auto& test : cases) {
+        RunnerDir dir;
+        const std::string suite = dir.path() + "/" + test.suite;
+        std::ofstream(suite) << test.text;
+        fools_mate(dir, "T", "");
+        write_tournament(dir.path(), {.event = "T", .level = "fixed_depth 1", .suite = suite,
+                                      .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}}});
+        const RunnerDir::Run run = dir.run("T");
+        EXPECT_EQ(run.status, 1) << test.suite;
+        EXPECT_EQ(run.lines, Lines{"1\tW\tB\t0-1"}) << test.suite;
+        EXPECT_NE(run.errors.find("tournament-runner: Game 2 was not played: its opening suite \"" + suite +
+                                  "\" cannot give it its opening: its " + test.entry),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_NE(run.errors.find(". Mend that entry of the suite; the game is played when the tournament is "
+                                  "resumed.\n"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(pgn_games(dir.path() + "/T.pgn").size(), 1U) << test.suite;
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(TrnFile, WorkedExampleIsWrittenAndReadBack)
     Tournament reread;
     reread.load("Spring Match");
     EXPECT_EQ(reread.get_event(), "Spring Match");
-    EXPECT_EQ(reread.get_path(), "./tournaments/Spring Match.trn");
+    EXPECT_EQ(reread.get_path(), folder() + "Spring Match.trn");
     EXPECT_EQ(reread.get_nbr_games(), 2);
     EXPECT_EQ(reread.get_participants()[1].get_number(), 2);
     EXPECT_EQ(reread.get_participants()[1].get_rating(), 2600);
@@ -193,7 +193,7 @@ TEST_F(TrnFile, ReadsWhatItCanAndRefusesTheRest)
         // No version writes a game without its result: such a game is still to be played.
         {"no_result_is_still_to_play", CURRENT "game 1 round=1 opening=3 pairing=1-2\n", "", {"1 1 1-2 o3 *"}, 1},
         {"empty_result_is_still_to_play", CURRENT "game 1 round=1 pairing=1-2 result=\n", "", {"1 1 1-2 o0 *"}, 1},
-        {"no_opening_gives_0", CURRENT "game 4 round=1 pairing=2-1 result=0-1\n", "", {"4 1 2-1 o0 0-1"}, 4},
+        {"no_opening_gives_0", CURRENT "game 4 round=4 pairing=2-1 result=0-1\n", "", {"4 4 2-1 o0 0-1"}, 4},
         {"later_key_wins", CURRENT "game 1 round=2 round=1 pairing=1-2 pairing=2-1 result=*\n", "",
          {"1 1 2-1 o0 *"}, 1},
         {"numbers_1_2_5", CURRENT "game 1 pairing=1-2\ngame 2 pairing=1-2\ngame 5 pairing=2-1\n", "",
@@ -394,17 +394,17 @@ TEST_F(TrnFile, NamesEndingInABlankNameNoOtherTournament)
         const char* given;
         const char* name;
         std::string error;
-        const char* path;
+        std::string path;
     } cases[] = {
-        {"Foo", "Foo", "", "./tournaments/Foo.trn"},
-        {" Foo\t", "Foo", "", "./tournaments/Foo.trn"},
-        {"Foo ", "Foo ", "", "./tournaments/Foo .trn"},
-        {"Tab\t", "Tab\t", "", "./tournaments/Tab\t.trn"},
-        {"Tab ", "Tab", "./tournaments/Tab.trn doesn't exist!", "./tournaments/Tab\t.trn"},
+        {"Foo", "Foo", "", folder() + "Foo.trn"},
+        {" Foo\t", "Foo", "", folder() + "Foo.trn"},
+        {"Foo ", "Foo ", "", folder() + "Foo .trn"},
+        {"Tab\t", "Tab\t", "", folder() + "Tab\t.trn"},
+        {"Tab ", "Tab", folder() + "Tab.trn doesn't exist!", folder() + "Tab\t.trn"},
         {" Lead", "",
          "its file \" Lead.trn\" has a name that begins with a blank or tab, which no tournament's name does: to use "
          "it, rename it to \"Lead.trn\" and change its event line to \"event Lead\"",
-         "./tournaments/ Lead.trn"},
+         folder() + " Lead.trn"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -497,8 +497,8 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
     std::filesystem::create_symlink("t.trn", trn("t"));
     EXPECT_EQ(reason_of_load(), "it is a loop of symbolic links" + not_a_file);
     std::filesystem::remove(trn("t"));
-    // The system's reason for a file it lets no ordinary user read, said
-    // once: its readers say that it cannot be read.
+    // The system's reason for a file it lets no ordinary user read, with
+    // the file named in full.
     TempWorkingDir::write_file(trn("t"), spring_match);
     std::filesystem::permissions(trn("t"), std::filesystem::perms::none);
     // Only the file's own mode keeps it from the reader.
@@ -506,7 +506,8 @@ TEST_F(TrnFile, DamagedFilesAreToldInWords)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
                                                  std::filesystem::perms::others_exec);
     }
-    EXPECT_EQ(torvane_test::as_ordinary_user(reason_of_load), "permission denied");
+    EXPECT_EQ(torvane_test::as_ordinary_user(reason_of_load),
+              "its file " + folder() + "t.trn cannot be opened: permission denied");
 }
 
 // A file that a Windows editor saved with a byte-order mark reads as the
@@ -569,7 +570,15 @@ TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
         const char* from;
         const char* to;
         std::string reason;
+        bool random_order = false;
     } flips[] = {
+        // A match, and openings in random order: their rounds and pairings
+        // are the schedule's too.
+        {match, 2, "round=3", "round=2", "game 3 of the schedule of a match of 2 participants is round 3, not round 2"},
+        {roundrobin, 4, "round=1.3.1", "round=1.2.1",
+         "game 5 of the schedule of a roundrobin of 4 participants is round 1.3.1, pairing 2-4, not round 1.2.1, "
+         "pairing 2-4",
+         true},
         {gauntlet, 3, "round=2.2   opening=2  pairing=1-3", "round=2.2   opening=2  pairing=1-2",
          "game 4 of the schedule of a gauntlet of 3 participants is round 2.2, pairing 1-3, not round 2.2, pairing "
          "1-2"},
@@ -580,8 +589,8 @@ TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
     for (const auto& flip : flips) {
         Tournament made;
         made.set_type(flip.type);
-        made.set_iterations(flip.type == gauntlet ? 2 : 1);
-        made.set_randomorder(false);
+        made.set_iterations(flip.type == gauntlet ? 2 : flip.type == match ? 4 : 1);
+        made.set_randomorder(flip.random_order);
         for (int p = 1; p <= flip.participants; ++p) {
             made.add_participant(TournamentParticipant("P" + std::to_string(p)));
         }
@@ -591,7 +600,8 @@ TEST_F(TrnFile, GameValuesNoSaveWritesAreRefusedWithTheirLine)
         std::string flipped = file;
         ASSERT_NE(flipped.find(flip.from), std::string::npos) << file;
         flipped.replace(flipped.find(flip.from), std::string(flip.from).size(), flip.to);
-        EXPECT_EQ(refusal(flipped), "line " + std::to_string(11 + flip.participants + (flip.type == gauntlet ? 4 : 5)) +
+        const int game_line = flip.type == gauntlet ? 4 : flip.type == match ? std::stoi(flip.reason.substr(5)) : 5;
+        EXPECT_EQ(refusal(flipped), "line " + std::to_string(11 + flip.participants + game_line) +
                                         " is damaged: " + flip.reason)
             << flip.to;
     }
@@ -620,11 +630,11 @@ TEST_F(TrnFile, MissingFileIsNamedAndLeavesTheResetTournament)
         m_tournament.load("nobody");
         ADD_FAILURE() << "loaded a missing file";
     } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "./tournaments/nobody.trn doesn't exist!");
+        EXPECT_EQ(e.what(), folder() + "nobody.trn doesn't exist!");
     }
     EXPECT_EQ(m_tournament.get_event(), "?");
     EXPECT_TRUE(m_tournament.get_participants().empty());
-    EXPECT_EQ(m_tournament.get_path(), "./tournaments/t.trn");
+    EXPECT_EQ(m_tournament.get_path(), folder() + "t.trn");
 }
 
 TEST_F(TrnFile, RenamedEventSavesASecondFileAndRefusedNamesWriteNothing)

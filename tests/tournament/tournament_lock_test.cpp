@@ -81,3 +81,26 @@ TEST(TournamentLock, ClaimsAndRemovalsInAnyOrderNeverGiveTwoHolders)
 }
 
 }
+
+// A lock file that is a symbolic link is not followed: no file is made
+// where a link to a missing file leads, an existing file it leads to is not
+// locked, and the claim fails in words naming the link.
+TEST(TournamentLock, ALockFileThatIsALinkIsNeverFollowed)
+{
+    TempWorkingDir dir;
+    namespace fs = std::filesystem;
+    fs::create_directories("tournaments");
+    TempWorkingDir::write_file("tournaments/T.trn", "event T\n");
+    TempWorkingDir::write_file("elsewhere", "");
+    for (const char* target : {"missing", "elsewhere"}) {
+        fs::remove("tournaments/.T.trn.lock");
+        fs::create_symlink(std::string("../") + target, "tournaments/.T.trn.lock");
+        TournamentLock lock;
+        EXPECT_EQ(lock.claim("tournaments/T.trn"), Claim::failed) << target;
+        EXPECT_EQ(lock.fault(), "the lock file tournaments/.T.trn.lock is a symbolic link, which a lock file never "
+                                "is: remove the link, and the lock file is made again")
+            << target;
+        EXPECT_FALSE(TournamentLock::held_elsewhere("tournaments/T.trn")) << target;
+    }
+    EXPECT_FALSE(fs::exists("missing"));
+}

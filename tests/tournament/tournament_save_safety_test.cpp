@@ -69,7 +69,7 @@ protected:
 // reports the step that failed, and in words the file and the system's reason.
 TEST_F(SaveSafety, FailedSavesKeepTheOldFileAndReport)
 {
-    const std::string unwritten = "The tournament file ./tournaments/Torvane Battles.trn could not be written: ";
+    const std::string unwritten = "The tournament file " + folder() + "Torvane Battles.trn could not be written: ";
     const struct {
         void (*prepare)();
         const char* error;
