@@ -127,6 +127,7 @@ protected:
     std::optional<std::string> handle_line(const std::string& line) override;
     bool is_analysis_line(const std::string& line) const override;
     void engine_lost() override;
+    std::string kept_refusal() const override;
 
 private:
     // Handlers of the engine's lines, one per kind of line; each returns
