@@ -92,8 +92,8 @@ void fold_engine_info(std::string& pending, const std::string& info, bool white)
             double milliseconds = 0;
             if (!(in >> milliseconds))
                 break;
-            if (milliseconds > 1000)
-                line[emt] = elapsed_time_text(milliseconds);
+            if (const auto text = elapsed_time_text(milliseconds); text && milliseconds > 1000)
+                line[emt] = *text;
         } else if (word == "nodes" || word == "nps") {
             std::int64_t count = 0;
             if (!(in >> count))

@@ -16,8 +16,8 @@ bool info_line_is_shown(const std::string& info);
 // Black's are negated); a line without one gives each kind it reports its
 // latest value, so the comment holds every kind at most once, in the order
 // above. A "score" of another kind than "cp" or "mate" empties the comment.
-// Times of a second or less, and node counts and rates of zero, add
-// nothing. Reading stops at the first value that is not a number where one
+// Times of a second or less or that no clock holds (elapsed_time_text),
+// and node counts and rates of zero, add nothing. Reading stops at the first value that is not a number where one
 // is needed. A line on another move than the engine's own ("multipv 2" and
 // on) leaves the comment as it is.
 void fold_engine_info(std::string& pending, const std::string& info, bool white);

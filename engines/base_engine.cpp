@@ -10,6 +10,14 @@
 #include "engines/timer.h"
 #include "process/program_messages.h"
 
+namespace {
+
+// How long the lines an engine printed before its end may take to be
+// handled: the driver has nothing else to do by then.
+constexpr std::chrono::seconds last_lines_wait{1};
+
+}
+
 BaseEngine::BaseEngine()
     : m_ev(nullptr), m_number(0), m_engio(nullptr), m_token(no_token), m_debug(false), m_quit(false),
       m_log(nullptr),
@@ -86,6 +94,21 @@ void BaseEngine::keep_late_identity(const std::string& line)
 
 bool BaseEngine::engine_running() const { return m_engio->is_running(); }
 bool BaseEngine::engine_crashed() const { return m_engio->crashed(); }
+
+std::string BaseEngine::refusal_of_position()
+{
+    if (m_engio->is_running())
+        return kept_refusal();
+    std::unique_lock lock(m_mtx);
+    // The driver takes the loss only once the reader is done and every line
+    // it queued has been handled.
+    m_settled.wait_for(lock, last_lines_wait,
+                       [this] { return !m_in_hand && m_queue.empty() && (m_crash_handled || m_quit); });
+    lock.unlock();
+    return kept_refusal();
+}
+
+std::string BaseEngine::kept_refusal() const { return ""; }
 
 void BaseEngine::set_white(bool white) { m_ev->set_white(white); }
 bool BaseEngine::is_white() const { return m_ev->is_white(); }
@@ -217,7 +240,10 @@ void BaseEngine::forward(const std::string& line)
     m_manager_cvt.command(std::to_string(m_number) + " " + std::to_string(m_token.load()) + " " + line);
 }
 
-bool BaseEngine::crash_unhandled() const { return !m_crash_handled && m_engio != nullptr && m_engio->crashed(); }
+bool BaseEngine::crash_unhandled() const
+{
+    return !m_crash_handled && m_engio != nullptr && m_engio->crashed() && m_engio->reader_done();
+}
 
 void BaseEngine::run_driver_loop(const std::string& name)
 {
@@ -234,8 +260,8 @@ void BaseEngine::run_driver_loop(const std::string& name)
                 m_queue.pop_front();
                 m_info_limit.taken(line);
             } else if (crash_unhandled()) {
-                // The reader queues every line before it marks the crash, so
-                // an empty queue means that nothing more will come.
+                // The reader is done: it queued every line before, so an
+                // empty queue means that nothing more will come.
                 m_crash_handled = true;
                 lost = true;
             } else {

@@ -107,6 +107,13 @@ public:
 
     bool engine_running() const;
     bool engine_crashed() const;
+    // The line by which the engine refused the position it was last sent
+    // (what was forwarded after "position_refused"); empty when it refused
+    // none. For an engine that no longer runs it is read once the driver has
+    // handled every line the engine printed before its end (waited for, at
+    // most a second): an engine may end right after its refusal, and its
+    // end may be seen before that line. Not for the driver thread.
+    std::string refusal_of_position();
 
     void set_white(bool white);
     bool is_white() const;
@@ -169,6 +176,9 @@ protected:
     // line it printed has been handled: no answer will come, so a running
     // search ends and the engine counts as idle.
     virtual void engine_lost() = 0;
+    // The driver's record of refusal_of_position, as it stands; empty for a
+    // protocol without such a refusal.
+    virtual std::string kept_refusal() const;
 
     // Keeps a line in which the engine tells of itself after its handshake,
     // for the owner to take (take_late_identity).
@@ -189,7 +199,8 @@ protected:
 private:
     // The protocol's form of one option, or nothing when it is not sent.
     std::optional<std::string> option_command(const Option& option) const;
-    // Whether the engine was lost and engine_lost has not run yet; under m_mtx.
+    // Whether the engine was lost, its reader is done and engine_lost has
+    // not run yet; under m_mtx.
     bool crash_unhandled() const;
 
     std::atomic<int> m_number;

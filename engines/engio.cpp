@@ -8,6 +8,7 @@
 #include "process/program_messages.h"
 #include "process/signal_actions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr std::size_t read_chunk = 32768;
+// How much of an engine's output is still read once a failed write has
+// marked it lost: more than a pipe holds.
+constexpr std::size_t last_lines_limit = 32 * read_chunk;
 constexpr std::size_t max_path_size = 999;
 // How long quit lets the reader drain the output of an exited engine.
 constexpr std::chrono::milliseconds drain_timeout{1000};
@@ -354,15 +358,23 @@ void Engio::operator()()
     LineSplitter splitter;
     std::string buffer(read_chunk, '\0');
     bool error_output_open = m_stderr >= 0;
-    while (!m_crashed && !m_abandon_output) {
-        // No timeout: whoever sets a mark that ends the loop also signals the
-        // wake-up, so the reader never has to look on its own.
+    // A failed write marks the engine lost while its output may still hold
+    // its last lines (a refusal it ended at): what waits there is read on
+    // without waiting, up to this much for an engine that writes on.
+    std::size_t left_after_loss = last_lines_limit;
+    while (!m_abandon_output) {
+        const bool lost = m_crashed;
+        // No timeout before a loss: whoever sets a mark that ends the loop
+        // also signals the wake-up, so the reader never has to look on its own.
         pollfd ready[] = {{m_stdout, POLLIN, 0},
                           {m_reader_wakeup.descriptor(), POLLIN, 0},
                           {error_output_open ? m_stderr : -1, POLLIN, 0}};
-        int events = poll(ready, 3, -1);
+        int events = poll(ready, 3, lost ? 0 : -1);
         if (events < 0 && errno == EINTR) {
             continue;
+        }
+        if (lost && (events <= 0 || ready[0].revents == 0 || left_after_loss == 0)) {
+            break;
         }
         if (events > 0 && ready[1].revents != 0) {
             m_reader_wakeup.clear();
@@ -379,7 +391,7 @@ void Engio::operator()()
             continue;
         }
         if (n <= 0) {
-            if (!m_quit) {
+            if (!m_quit && !lost) {
                 // Logged before it is marked: whoever sees the crash finds it
                 // in the log.
                 log("   Engio::operator()  engine crashed   read bytes=" +
@@ -393,6 +405,9 @@ void Engio::operator()()
             // Output after quit is dropped, but read on so that an engine
             // with a full pipe can still reach its exit.
             continue;
+        }
+        if (lost) {
+            left_after_loss -= std::min(left_after_loss, static_cast<std::size_t>(n));
         }
         m_wrote_anything = true;
         {
@@ -413,10 +428,11 @@ void Engio::operator()()
             log(std::string("   Engio::operator()  lines lost: ") + e.what());
         }
     }
+    // Left first, so that whoever the crash wakes finds every line pushed.
+    leave_reader_loop();
     if (m_crashed) {
         notify_crash();
     }
-    leave_reader_loop();
 }
 
 void Engio::pass_on_error_output(bool on) { m_pass_on_error_output = on; }
@@ -632,6 +648,8 @@ std::size_t Engio::unread_input()
 bool Engio::is_running() const { return m_spawned && !m_crashed && !m_quit; }
 
 bool Engio::crashed() const { return m_crashed; }
+
+bool Engio::reader_done() const { return m_reader_done; }
 
 bool Engio::spawned() const { return m_spawned; }
 

@@ -27,6 +27,9 @@
 // lines and pushes each through the trio, appending " TS=" and the arrival
 // stamp to lines holding "bestmove"; when the engine is lost it wakes the
 // trio's waiters once, queuing nothing, so that they can look at crashed().
+// A loss that a failed write marks does not cut the engine's last lines
+// short: what its output still holds is read and pushed first. Once the
+// reader is done, every line it will push has been pushed.
 // Between lines the reader sleeps: only the engine's output, its end, a lost
 // engine or quit wake it. With debugging on, every line in both directions
 // goes to the engine's log file with a time stamp.
@@ -82,6 +85,9 @@ public:
     std::size_t unread_input();
     bool is_running() const;
     bool crashed() const;
+    // Whether the reader loop has ended (or was never to run): no line of
+    // the engine is pushed any more.
+    bool reader_done() const;
     bool spawned() const;
     // Clears the quit, crash and spawn marks; returns the crash mark it had.
     bool reset_flags();

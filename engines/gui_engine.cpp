@@ -478,6 +478,8 @@ bool GuiEngine::engine_running() const { return m_peng && m_peng->engine_running
 
 bool GuiEngine::engine_crashed() const { return m_peng && m_peng->engine_crashed(); }
 
+std::string GuiEngine::refusal_of_position() { return m_peng ? m_peng->refusal_of_position() : ""; }
+
 bool GuiEngine::is_white() const
 {
     std::lock_guard lock(m_settings_mutex);

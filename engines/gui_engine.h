@@ -117,6 +117,8 @@ public:
     void set_options(const std::map<std::string, Option>& options);
     bool engine_running() const;
     bool engine_crashed() const;
+    // The driver's BaseEngine::refusal_of_position; empty without an engine.
+    std::string refusal_of_position();
     bool is_white() const;
     // A copy of the engine's options; empty without an engine. Any thread.
     std::map<std::string, Option> get_options() const;

@@ -206,6 +206,12 @@ void XboardEngine::engine_lost()
     debug_line(" engine lost, search ended");
 }
 
+std::string XboardEngine::kept_refusal() const
+{
+    std::lock_guard lock(m_sync_mtx);
+    return m_refusal;
+}
+
 void XboardEngine::ping()
 {
     if (!features().ping)

@@ -36,8 +36,9 @@
 // to search that position, and the answer of a search it was already told
 // of is not forwarded; that search is asked for its answer ("?") only once
 // it shows that it runs (an engine may end at the refusal). Any other
-// "Illegal move" or "Invalid move" refuses the move the engine was to
-// answer and is forwarded as "resign".
+// "Illegal move" or "Invalid move", and an "Error" or "tellusererror" line
+// that names the move the engine was to answer, refuses that move and is
+// forwarded as "resign".
 // Its code is in four files: xboard_engine.cpp (the operations the manager
 // calls), xboard_engine_sending.cpp (what is sent to set the position, the
 // clocks and the time control), xboard_engine_lines.cpp (each kind of engine
@@ -126,6 +127,7 @@ protected:
     std::optional<std::string> handle_line(const std::string& line) override;
     bool is_analysis_line(const std::string& line) const override;
     void engine_lost() override;
+    std::string kept_refusal() const override;
 
 private:
     // Handlers of the engine's lines, one per kind of line; each returns
@@ -150,9 +152,13 @@ private:
     std::optional<std::string> on_refused_move(const std::string& line);
     // "Error (...): X", "tellusererror ...", or "Illegal move: X" naming a
     // command: a refused position, a refused move that was to start a search
-    // left for late features, or a command the engine lacks. Forwarded as it
-    // is but for a refused position.
+    // left for late features, the refusal of the move to answer (forwarded
+    // as "resign"), or a command the engine lacks. Forwarded as it is but
+    // for a refused position or move to answer.
     std::string on_refused_command(const std::string& line);
+    // The engine refused the move it was to answer, in any of the error
+    // forms: it is idle and resigns. Returns "resign".
+    std::string refuse_move_to_answer();
     // Thinking lines pass from a go until the search is stopped or the engine
     // is put into force mode: while the engine thinks, and after its move
     // when it may ponder (the driver cannot tell when a pondering engine

@@ -171,24 +171,34 @@ std::optional<std::string> XboardEngine::on_refused_move(const std::string& line
         take_refused_old_form_move();
         return std::nullopt;
     }
-    // The engine refused the move it was to answer: it cannot go on.
-    set_state(idle);
-    m_engine_known = false;
-    m_watch.end();
-    return "resign";
+    return refuse_move_to_answer();
 }
 
 std::string XboardEngine::on_refused_command(const std::string& line)
 {
-    // Only a refused move decides the game; the engine plays on without
-    // the command.
-    debug_line(" the engine does not know the command: " + line);
     std::lock_guard lock(m_sync_mtx);
     if (m_setup.names_setup_line(line))
         return refuse_position(line);
-    if (refuses_old_form_move(line))
+    if (refuses_old_form_move(line)) {
         take_refused_old_form_move();
+        return line;
+    }
+    if (m_setup.names_offered_move(line))
+        return refuse_move_to_answer();
+    // Only a refused move decides the game; the engine plays on without
+    // the command.
+    debug_line(" the engine does not know the command: " + line);
     return line;
+}
+
+std::string XboardEngine::refuse_move_to_answer()
+{
+    // The engine cannot go on from a move it will not take, whatever form
+    // its refusal has.
+    set_state(idle);
+    m_engine_known = false;
+    m_watch.end();
+    return "resign";
 }
 
 std::string XboardEngine::refuse_position(const std::string& line)

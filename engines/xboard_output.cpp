@@ -43,6 +43,27 @@ bool names_a_command(const std::string& line)
     return commands.count(named) != 0;
 }
 
+// The colon before the refused text of an error line: the first one after
+// the reason in parentheses that may follow the line's first words ("Error
+// (REASON): COMMAND", "Illegal move (REASON): MOVE"), whatever the reason
+// holds, else the line's first colon; npos for none.
+std::size_t naming_colon(const std::string& line)
+{
+    const std::size_t first_colon = line.find(':');
+    const std::size_t open = line.find('(');
+    if (open == std::string::npos || open > first_colon)
+        return first_colon;
+    int depth = 0;
+    for (std::size_t at = open; at < line.size(); ++at) {
+        if (line[at] == '(') {
+            ++depth;
+        } else if (line[at] == ')' && --depth == 0) {
+            return line.find(':', at + 1);
+        }
+    }
+    return first_colon;
+}
+
 }
 
 std::optional<std::string> xboard_announced_move(const std::string& line)
@@ -62,7 +83,7 @@ std::optional<std::string> xboard_announced_move(const std::string& line)
 std::string xboard_refused_text(const std::string& line)
 {
     std::string named;
-    if (const std::size_t colon = line.find(':'); colon != std::string::npos) {
+    if (const std::size_t colon = naming_colon(line); colon != std::string::npos) {
         named = line.substr(colon + 1);
     } else if (const std::size_t open = line.find_first_of("'\""); open != std::string::npos) {
         const std::size_t close = line.find(line[open], open + 1);

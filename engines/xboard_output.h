@@ -26,8 +26,10 @@ enum class XboardLineKind {
 XboardLineKind classify_xboard_line(const std::string& line);
 
 // What an engine's error line names as refused, without the blanks around
-// it: the text after its first colon ("Illegal move (no matching move): Nf3"
-// names "Nf3", "Invalid move: #" names "#"), or in a line without a colon the
+// it: the text after its first colon ("Invalid move: #" names "#"), or after
+// the first colon that follows a reason in parentheses before it, whatever
+// the reason holds ("Illegal move (no matching move): Nf3" names "Nf3",
+// "Error (reason 1:2): edit" names "edit"); in a line without a colon the
 // first text in quotes ("tellusererror command 'edit' not implemented" names
 // "edit"); empty when it names nothing.
 std::string xboard_refused_text(const std::string& line);

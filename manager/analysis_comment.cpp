@@ -79,7 +79,9 @@ void update_analysis_comment(std::string& comment, const std::string& info, bool
             }
         } else if (word == "time") {
             if (const auto ms = next_number<double>(in); ms && *ms > 1000) {
-                elapsed = "[%emt " + elapsed_time_text(*ms) + "]";
+                if (const auto text = elapsed_time_text(*ms)) {
+                    elapsed = "[%emt " + *text + "]";
+                }
             }
         } else if (word == "nodes") {
             nodes = next_number<std::int64_t>(in).value_or(nodes);

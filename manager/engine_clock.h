@@ -20,6 +20,10 @@ public:
     virtual bool crashed() const = 0;
     // How the engine ended, in words (engine_end_text); for one that crashed.
     virtual std::string end_text() = 0;
+    // The line by which it refused the position it was last sent, also when
+    // it ended right after (BaseEngine::refusal_of_position); empty when it
+    // refused none.
+    virtual std::string refusal_of_position() = 0;
     virtual Level level() const = 0;
     // Milliseconds spent on the move the engine is thinking on; nothing while
     // it thinks on none.

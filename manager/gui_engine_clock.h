@@ -14,6 +14,7 @@ public:
     bool is_white() const override { return m_engine.is_white(); }
     bool crashed() const override { return m_engine.engine_crashed(); }
     std::string end_text() override { return m_engine.end_text(); }
+    std::string refusal_of_position() override { return m_engine.refusal_of_position(); }
     Level level() const override { return m_engine.get_level(); }
     std::optional<std::int64_t> thinking_time() const override;
     bool search_unanswered(std::chrono::milliseconds grace) override { return m_engine.search_unanswered(grace); }

@@ -162,8 +162,15 @@ private:
     // that ends it; true when the game goes on.
     bool play_pending_move();
     // Engine 1 stopped running in a game against the human: it is restarted
-    // once in a game; dead again, it is given up (its slot emptied).
+    // once in a game; dead again, it is given up (its slot emptied). One that
+    // ended right after it refused the position it was sent did not crash:
+    // the game it was to move in ends by that refusal (end_game_by_refusal),
+    // and it is started again, whatever came before.
     void handle_engine1_crash();
+    // The engine in the slot cannot take the position it is to move in: the
+    // game ends in its loss, with the line by which it refused. Against a
+    // human, who is told so, the engine is started again for the next game.
+    void end_game_by_refusal(int slot, const std::string& refusal);
     // A new game: engine 1 may again be restarted once after a crash.
     void forget_engine1_crashes();
     // Engine 1 thinks on the manager's position, told the human's time left.

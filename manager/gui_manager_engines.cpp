@@ -187,13 +187,7 @@ void GuiManager::process_answer_from_engine(int slot, const std::string& line)
         if (m_mode == GuiManagerMode::analysis || m_substate != (slot == 1 ? engine1_to_move : engine2_to_move)) {
             return;
         }
-        const std::string refusal = words.trimmed_rest();
-        if (m_mode == GuiManagerMode::human_computer) {
-            send("telluser engine" + std::to_string(slot) + " cannot take this position: it answered \"" + refusal +
-                 "\"");
-        }
-        m_pending.clear();
-        finish_game(refused_position_result(answering->is_white(), refusal));
+        end_game_by_refusal(slot, words.trimmed_rest());
     } else if (word == "info") {
         // Once the game is over nobody searches for it; analysis goes on
         // being heard in analysis mode only.
@@ -209,6 +203,21 @@ void GuiManager::process_answer_from_engine(int slot, const std::string& line)
         } else {
             forward_info_engine2(rest);
         }
+    }
+}
+
+void GuiManager::end_game_by_refusal(int slot, const std::string& refusal)
+{
+    const bool against_human = m_mode == GuiManagerMode::human_computer;
+    if (against_human) {
+        send("telluser engine" + std::to_string(slot) + " cannot take this position: it answered \"" + refusal + "\"");
+    }
+    m_pending.clear();
+    finish_game(refused_position_result(engine(slot)->is_white(), refusal));
+    // The engine may end at its refusal, hoichess a moment later: the
+    // human's next game is played by a fresh one, which that end spares.
+    if (against_human && restart_engine(slot)) {
+        engine(slot)->set_ponder(m_ponder);
     }
 }
 

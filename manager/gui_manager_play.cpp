@@ -116,7 +116,14 @@ void GuiManager::forget_engine1_crashes() { m_engine1_restarted = false; }
 
 void GuiManager::handle_engine1_crash()
 {
-    if (m_engine1_restarted) {
+    if (const std::string refusal = engine(1)->refusal_of_position(); !refusal.empty()) {
+        // It ended at its refusal, seen before the line of the refusal was:
+        // that line tells the end, and the engine starts afresh.
+        if (m_substate == engine1_to_move && m_pending.kind() == nullmove) {
+            end_game_by_refusal(1, refusal);
+            return;
+        }
+    } else if (m_engine1_restarted) {
         // Dead again after its restart: the engine is given up and its slot
         // emptied, which also reaps its process. The window hears of it as
         // of a failed load, so that nobody waits for the engine any more;
@@ -128,9 +135,10 @@ void GuiManager::handle_engine1_crash()
             m_substate = human_to_move;
         }
         return;
+    } else {
+        m_engine1_restarted = true;
+        send(with_reason("telluser engine1 crashed", engine(1)->end_text()));
     }
-    m_engine1_restarted = true;
-    send(with_reason("telluser engine1 crashed", engine(1)->end_text()));
     if (!restart_engine(1)) {
         // Given up for a quit or another engine, which come next.
         return;

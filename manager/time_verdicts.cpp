@@ -1,5 +1,6 @@
 #include "manager/time_verdicts.h"
 
+#include "manager/engine_answers.h"
 #include "manager/engine_failure_comment.h"
 
 namespace {
@@ -50,6 +51,9 @@ std::optional<std::string> silence_verdict(EngineClock& engine)
 std::optional<std::string> engine_verdict(EngineClock& engine)
 {
     if (engine.crashed()) {
+        if (const std::string refusal = engine.refusal_of_position(); !refusal.empty()) {
+            return refused_position_result(engine.is_white(), refusal);
+        }
         return loss(engine, engine_failure_comment(engine.end_text()));
     }
     return silence_verdict(engine);

@@ -26,5 +26,7 @@ std::optional<std::string> silence_verdict(EngineClock& engine);
 
 // silence_verdict, after the test for a crash: a crashed engine loses at once,
 // the comment telling how it ended (engine_failure_comment: "{engine failure:
-// it ended with status 3 after \"go\"; ...}").
+// it ended with status 3 after \"go\"; ...}"), or, for one that ended after
+// it refused the position it was sent, that refusal
+// (refused_position_result: "{engine cannot take this position: ...}").
 std::optional<std::string> engine_verdict(EngineClock& engine);

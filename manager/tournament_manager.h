@@ -95,6 +95,9 @@ private:
 
     void play();
     void check_engines();
+    // Says on standard error that the engine cannot take the game's
+    // position, with the line by which it refused it.
+    void tell_refusal(const GuiEngine& refuser, const std::string& refusal);
     // The move that coordinate text names in the position (not checked for
     // legality); the error of an unreadable text passes on.
     Move alg2move(const std::string& text) const;
@@ -107,7 +110,8 @@ private:
 
     void start_tournament_game();
     // Puts the game's players into the slots, keeping the two engines of a
-    // match where it can; false when an engine does not start.
+    // match where it can (not after one refused its position); false when an
+    // engine does not start.
     bool seat_players(const TournamentGame& game);
 
     // Starts the engine in the slot; one still starting when "quit" comes is

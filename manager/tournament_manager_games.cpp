@@ -54,9 +54,12 @@ bool TournamentManager::seat_players(const TournamentGame& game)
 {
     const std::string white = game.get_white().get_name();
     const std::string black = game.get_black().get_name();
+    // An engine that refused the position of the last game may end at that
+    // refusal (hoichess does, a moment later): it starts afresh.
     const bool keep = m_tournament.get_type() == TournamentType::match && m_game_number >= 2 && m_engine1 &&
                       m_engine2 && m_engine1->get_reuse() && m_engine2->get_reuse() &&
-                      m_engine1->engine_running() && m_engine2->engine_running();
+                      m_engine1->engine_running() && m_engine2->engine_running() &&
+                      m_engine1->refusal_of_position().empty() && m_engine2->refusal_of_position().empty();
     const std::string held1 = m_engine1 ? m_engine1->get_player_name() : "";
     const std::string held2 = m_engine2 ? m_engine2->get_player_name() : "";
     const bool in_place = held1 == white && held2 == black;

@@ -64,8 +64,7 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
             return;
         }
         const std::string refusal = words.trimmed_rest();
-        ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + player_name(*answering) +
-                             " cannot take the position " + m_position.fen() + " (it answered \"" + refusal + "\")");
+        tell_refusal(*answering, refusal);
         m_pending.clear();
         finish_game(refused_position_result(answering->is_white(), refusal));
     } else if (word == "info") {
@@ -136,10 +135,16 @@ void TournamentManager::check_engines()
         return;
     }
     if (const auto verdict = engines_verdict(*m_engine1, *m_engine2)) {
-        // The game's comment tells how an engine that crashed ended; so
-        // does standard error, naming it.
+        // The game's comment tells how an engine that crashed ended, or the
+        // refusal of its position it ended at; so does standard error,
+        // naming it.
         for (GuiEngine* lost : {m_engine1.get(), m_engine2.get()}) {
-            if (lost->engine_crashed()) {
+            if (!lost->engine_crashed()) {
+                continue;
+            }
+            if (const std::string refusal = lost->refusal_of_position(); !refusal.empty()) {
+                tell_refusal(*lost, refusal);
+            } else {
                 ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + lost->get_player_name() +
                                      " crashed: " + lost->end_text());
             }
@@ -147,6 +152,12 @@ void TournamentManager::check_engines()
         m_pending.clear();
         finish_game(*verdict);
     }
+}
+
+void TournamentManager::tell_refusal(const GuiEngine& refuser, const std::string& refusal)
+{
+    ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + player_name(refuser) +
+                         " cannot take the position " + m_position.fen() + " (it answered \"" + refusal + "\")");
 }
 
 Move TournamentManager::alg2move(const std::string& text) const { return m_position.convert_to_move(text); }

@@ -38,6 +38,8 @@ TEST(EngineInfoComment, BuildsThePendingCommentFromInfoLines)
         {"", " time 299980", true, "[%emt 0:5:0]"},
         {"", " time 119600", false, "[%emt 0:2:0]"},
         {"", " time 3599600", true, "[%emt 1:0:0]"},
+        // A time that no clock can hold counts for nothing.
+        {"[%eval 1][%emt 0:0:4]", " time 1e300 depth 5", true, "[%eval 1][%emt 0:0:4][%depth 5]"},
         // Only the line the engine plays counts: "multipv 1" or none.
         {"[%eval 1][%depth 3]", " depth 4 multipv 2 score cp 30 nodes 9 time 9000 pv d2d4", false, "[%eval 1][%depth 3]"},
         {"[%eval 1]", " multipv 10 score mate 2", true, "[%eval 1]"},

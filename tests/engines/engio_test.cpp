@@ -402,6 +402,26 @@ TEST_F(EngioTest, WritingToAClosedInputMarksACrashInsteadOfEndingTheProgram)
     EXPECT_FALSE(m_engio.is_running());
 }
 
+// A write that finds the engine gone marks it lost before its last lines
+// were read: they are read all the same, as hoichess's refusal of its
+// position, which it prints right before it ends, must be.
+TEST_F(EngioTest, LinesLeftByAnEngineThatAWriteFoundGoneAreStillRead)
+{
+    setenv("TORVANE_FAKE_MODE", "close_input", 1);
+    m_engio.set_cvtrio(m_receiver.trio());
+    m_engio.spawn_engine(fake_engine);
+    ASSERT_TRUE(m_engio.spawned());
+    m_engio("uci");
+    ASSERT_TRUE(eventually([&] {
+        m_engio("isready");
+        return m_engio.crashed();
+    }));
+    m_reader = std::thread(std::ref(m_engio));
+    const Lines lines = m_receiver.lines_until("uciok");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "id name FakeEngine 1.0");
+}
+
 TEST_F(EngioTest, EngineThatStopsReadingCannotBlockTheSender)
 {
     setenv("TORVANE_FAKE_MODE", "deaf", 1);

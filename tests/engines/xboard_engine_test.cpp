@@ -608,6 +608,15 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{{}, edit_fen, "", true, "Error (command not implemented): edit",
                                 "position_refused Error (command not implemented): edit"},
                     RefusalCase{{}, edit_fen, "", true, "Illegal move: Kd1", "resign"},
+                    // A reason in parentheses may hold a colon of its own.
+                    RefusalCase{{}, edit_fen, "", true, "Error (reason 1:2): edit",
+                                "position_refused Error (reason 1:2): edit"},
+                    RefusalCase{{}, edit_fen, "", true, "Illegal move (bad: position): edit",
+                                "position_refused Illegal move (bad: position): edit"},
+                    RefusalCase{{}, edit_fen, "", true, "Illegal move (at 12:30): edit",
+                                "position_refused Illegal move (at 12:30): edit"},
+                    RefusalCase{{.setboard = true}, edit_fen, "", true, "Error (bad: position): setboard " + edit_fen,
+                                "position_refused Error (bad: position): setboard " + edit_fen},
                     // gnuchess has no edit mode and says so in its own words.
                     RefusalCase{{}, edit_fen, "", true, "tellusererror command 'edit' not implemented",
                                 "position_refused tellusererror command 'edit' not implemented"},
@@ -621,6 +630,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{{.usermove = true}, start_fen, "e2e4", true, "Illegal move: e2e4", "resign"},
                     RefusalCase{{}, start_fen, "e2e4", true, "Illegal move", "resign"},
                     RefusalCase{{}, start_fen, "e2e4", true, "Invalid move: e2e4", "resign"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "Error (illegal move): e2e4", "resign"},
+                    RefusalCase{{.usermove = true}, start_fen, "e2e4", true, "Error (bad: move): usermove e2e4",
+                                "resign"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "tellusererror Illegal move: e2e4", "resign"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "tellusererror 'e2e4' is no move here", "resign"},
                     RefusalCase{{}, start_fen, "e2e4", true, "tellusererror Illegal position",
                                 "tellusererror Illegal position"}));
 

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   XboardLineKind::refused_command},
                     AnnouncedCase{"Error (command not implemented): edit", std::nullopt,
                                   XboardLineKind::refused_command},
+                    AnnouncedCase{"Illegal move (at 12:30): edit", std::nullopt, XboardLineKind::refused_command},
+                    AnnouncedCase{"Illegal move (bad: position): e7e5", std::nullopt, XboardLineKind::refused_move},
                     AnnouncedCase{"tellusererror command 'edit' not implemented", std::nullopt,
                                   XboardLineKind::refused_command},
                     AnnouncedCase{"resign", std::nullopt, XboardLineKind::resignation},
@@ -71,11 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
                     AnnouncedCase{"moves 1. ... e2e4", std::nullopt, XboardLineKind::other},
                     AnnouncedCase{"", std::nullopt, XboardLineKind::other}));
 
-// What an error line names as refused: after its colon, else in quotes.
+// What an error line names as refused: after the colon that ends its first
+// words or the reason in parentheses that follows them, else in quotes.
 TEST(RefusedText, IsReadAfterTheColonOrInQuotes)
 {
     const std::pair<std::string, std::string> rows[] = {
         {"Illegal move (no matching move): Nf3 ", "Nf3"},
+        {"Error (bad: position): setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+         "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"},
+        {"Error (reason 1:2): edit", "edit"},
+        {"Illegal move (at 12:30): edit", "edit"},
+        {"Error (a (nested: one) reason): e2e4", "e2e4"},
+        {"Error (unknown command): level 40 5:00 0", "level 40 5:00 0"},
+        {"Error (no colon after it) edit", ""},
         {"Invalid move: #", "#"},
         {"Illegal move: sd 15", "sd 15"},
         {"tellusererror command 'edit' not implemented", "edit"},

@@ -36,6 +36,11 @@ TEST(AnalysisComment, WorkedEngineLines)
         {true, "", " time 65432", "[%emt 0:1:5]"},
         {true, "", " time 3723000", "[%emt 1:2:3]"},
         {true, "", " time 59600", "[%emt 0:1:0]"},
+        // A time that no clock can hold counts for nothing; the largest one
+        // a clock of milliseconds holds is still told.
+        {true, "", " depth 3 score cp 5 time 1e300", "[%eval 0.05][%depth 3]"},
+        {true, "[%eval 0.2][%emt 0:0:2]", " time 1e19", "[%eval 0.2][%emt 0:0:2]"},
+        {true, "", " time 9.2e18", "[%emt 2555555555555:33:20]"},
         // Without a score: what the comment lacks is added; a later time
         // takes the place of the one it has (glaurung's "info nodes ... time"
         // lines between its scores).

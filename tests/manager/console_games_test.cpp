@@ -96,6 +96,29 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
     }
 }
 
+// An engine that ends a moment after it refused its position, as hoichess
+// does, is told as refusing it, never as crashed; the next game is played by
+// the engine started afresh, which refuses that position in its turn.
+TEST(ConsoleGames, AnEngineThatEndsAtItsRefusalIsToldAsRefusingItsPosition)
+{
+    ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", "edit_ends"}});
+    console.send("0 load 2 filename " + ConsoleSession::fake_engine());
+    console.send("0 level fixed_depth 1");
+    const std::string refusal = "Error (command not implemented): edit";
+    Lines lines;
+    for (int game = 1; game <= 2; ++game) {
+        console.send("0 setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+        console.send("0 go");
+        const Lines answer = console.lines_until([](const std::string& line) { return starts_with(line, "telluser result: "); });
+        ASSERT_FALSE(answer.empty()) << "game " << game;
+        lines.insert(lines.end(), answer.begin(), answer.end());
+    }
+    EXPECT_EQ(result_lines(lines), Lines(2, "0-1 {engine cannot take this position: " + refusal + "}"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "telluser engine1 cannot take this position: it answered \"" + refusal + "\""), 2);
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("crashed"), std::string::npos) << line;
+}
+
 // A one-game match between two fake engines, each playing its own script of
 // moves from the suite's position; the run's lines.
 Lines one_game_match(const std::string& white, const std::string& white_moves, const std::string& black,

@@ -79,6 +79,9 @@ public:
     bool is_white() const override { return m_white; }
     bool crashed() const override { return m_crashed; }
     std::string end_text() override { return m_crashed ? "it ended with status 3 after \"go\"" : ""; }
+    std::string refusal_of_position() override { return m_refusal; }
+    // The engine refused its position with the line before it ended.
+    void refuse(const std::string& line) { m_refusal = line; }
     Level level() const override { return m_level; }
     std::optional<std::int64_t> thinking_time() const override { return m_thinking; }
     bool search_unanswered(std::chrono::milliseconds grace) override
@@ -94,6 +97,7 @@ private:
     Level m_level;
     std::optional<std::int64_t> m_thinking;
     bool m_unanswered;
+    std::string m_refusal;
 };
 
 TEST(GameRules, TimeLossBoundaries)
@@ -126,6 +130,11 @@ TEST(GameRules, TimeLossBoundaries)
         EXPECT_EQ(time_loss_after_move(clock, test.ignore_time_loss), test.after_move) << test.time_left;
         EXPECT_EQ(engine_verdict(clock), test.verdict) << test.time_left;
     }
+    // One that ended right after it refused its position loses by that
+    // refusal, as when the refusal comes first.
+    StubClock refuser(1073741824, false, true);
+    refuser.refuse("Error (command not implemented): edit");
+    EXPECT_EQ(engine_verdict(refuser), "1-0 {engine cannot take this position: Error (command not implemented): edit}");
 }
 
 // The silent-engine test at each level: 20 s past the clock, 20 s past the

@@ -75,8 +75,10 @@ std::string analysing_once(const std::string& dir, const std::string& moves)
 // of game 1: it loses that game in words, in its comment and on standard
 // error, and the move it found in the position it held is neither judged nor
 // played, in that game or the next, which it plays from the standard
-// position with the same engines. So does one that says so in other words,
-// as gnuchess does, in game 3.
+// position started afresh (its first move again). So does one that says so
+// in other words, as gnuchess does, in game 3. One that ends a moment after
+// its refusal loses games 4 and 5 by that refusal too: it is not kept for
+// game 5, which it would end in.
 TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
 {
     RunnerDir dir;
@@ -85,28 +87,35 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
     };
     write_engines_cfg(dir.path(), {{"NoEdit", without_edit("noedit", "no_edit"), "xboard_v1"},
                                    {"Player", scripted_fake_engine(dir.path(), "player", "d7d5"), "uci"},
-                                   {"GnuEdit", without_edit("gnuedit", "edit_errors"), "xboard_v1"}});
+                                   {"GnuEdit", without_edit("gnuedit", "edit_errors"), "xboard_v1"},
+                                   {"HoiEdit", without_edit("hoiedit", "edit_ends"), "xboard_v1"}});
     const std::string suite = dir.path() + "/suite.epd";
     std::ofstream(suite) << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n"
                             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
     write_tournament(dir.path(), {.event = "Refused", .level = "fixed_depth 1", .suite = suite,
-                                  .participants = {"NoEdit", "Player", "GnuEdit"},
-                                  .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}, {"3", 1, 3, 2}}});
+                                  .participants = {"NoEdit", "Player", "GnuEdit", "HoiEdit"},
+                                  .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}, {"3", 1, 3, 2}, {"4", 1, 4, 2},
+                                            {"5", 1, 4, 2}}});
 
     const RunnerDir::Run run = dir.run("Refused");
     ASSERT_EQ(run.status, 0) << run.errors;
     // Player has no second move: it loses game 2 by "(none)".
-    EXPECT_EQ(run.lines, (Lines{"1\tNoEdit\tPlayer\t0-1", "2\tNoEdit\tPlayer\t1-0", "3\tGnuEdit\tPlayer\t0-1"}));
+    EXPECT_EQ(run.lines, (Lines{"1\tNoEdit\tPlayer\t0-1", "2\tNoEdit\tPlayer\t1-0", "3\tGnuEdit\tPlayer\t0-1",
+                                "4\tHoiEdit\tPlayer\t0-1", "5\tHoiEdit\tPlayer\t0-1"}));
     const std::string position = "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1";
     for (const std::string& told :
          {"NoEdit cannot take the position " + position + " (it answered \"Illegal move: edit\")",
           "GnuEdit cannot take the position " + position +
-              " (it answered \"tellusererror command 'edit' not implemented\")"})
+              " (it answered \"tellusererror command 'edit' not implemented\")",
+          "game 4: HoiEdit cannot take the position " + position +
+              " (it answered \"Error (command not implemented): edit\")",
+          std::string("game 5: HoiEdit cannot take the position")})
         EXPECT_NE(run.errors.find(told), std::string::npos) << run.errors;
-    // No move of the position it held was judged.
+    // No move of the position it held was judged, and no end was a crash.
     EXPECT_EQ(run.errors.find("illegal move"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("crashed"), std::string::npos) << run.errors;
     const Lines games = pgn_games(dir.path() + "/Refused.pgn");
-    ASSERT_EQ(games.size(), 3u);
+    ASSERT_EQ(games.size(), 5u);
     EXPECT_NE(games[0].find("{engine cannot take this position: Illegal move: edit} 0-1"), std::string::npos)
         << games[0];
     std::string third_game = games[2];
@@ -114,10 +123,14 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
     EXPECT_NE(third_game.find("{engine cannot take this position: tellusererror command 'edit' not implemented} 0-1"),
               std::string::npos)
         << games[2];
+    for (const std::string& game : {games[3], games[4]})
+        EXPECT_NE(game.find("{engine cannot take this position: Error (command not implemented): edit} 0-1"),
+                  std::string::npos)
+            << game;
     Lines played;
     for (const std::string& move : moves_with_comments(games[1]))
         played.push_back(move.substr(0, move.find(' ')));
-    EXPECT_EQ(played, (Lines{"d2d4", "d7d5", "g1f3"}));
+    EXPECT_EQ(played, (Lines{"e2e4", "d7d5", "d2d4"}));
 }
 
 // From a Chess960 start, an engine that cannot be told of Chess960 (a UCI

@@ -74,8 +74,12 @@ bool ProbeSession::crashed()
         return false;
     }
     if (!m_crash_reported) {
+        // An engine may end at its refusal of a position (hoichess does),
+        // which it lost by that refusal, not by a crash.
+        const bool refused = !m_engine.refusal_of_position().empty();
         const std::string how = m_engine.end_text();
-        say() << "the engine crashed" << (how.empty() ? "" : ": " + how) << "\n";
+        say() << (refused ? "the engine ended after it refused the position" : "the engine crashed")
+              << (how.empty() ? "" : ": " + how) << "\n";
         m_crash_reported = true;
     }
     return true;
@@ -127,9 +131,14 @@ std::optional<std::string> ProbeSession::next_line(ProgramClock::time_point dead
             }
             break;
         case ForwardedLines::Taken::none_waits:
-            // Every line the engine printed is queued before the crash mark,
-            // so none comes after an empty queue seen once the mark was.
-            if (m_engine.engine_crashed() && m_lines.empty()) {
+            // Once the driver has handled every line the engine printed
+            // before its end (refusal_of_position waits for that), none
+            // comes after an empty queue.
+            if (m_engine.engine_crashed()) {
+                m_engine.refusal_of_position();
+                if (!m_lines.empty()) {
+                    break;
+                }
                 crashed();
                 return std::nullopt;
             }

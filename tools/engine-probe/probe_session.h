@@ -41,7 +41,9 @@ public:
     // engine crashed, did not move within the probe's wait (it says so) or
     // a quit signal came: then over() tells so.
     bool check_move(const ChessPosition& position, std::uint32_t movetime_ms);
-    // Whether the engine has crashed; the first time it is seen, says so.
+    // Whether the engine has crashed; the first time it is seen, says so, or
+    // for one that ended after it refused the position it was sent, that it
+    // ended so.
     bool crashed();
     // Whether a quit signal has come; the first time it is seen, says so.
     bool interrupted();

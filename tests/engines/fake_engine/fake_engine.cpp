@@ -34,6 +34,10 @@
 //                 not implemented" and each edit-mode line that follows with
 //                 "Invalid move: LINE", as gnuchess does, playing on in the
 //                 position it held
+//   edit_ends     xboard: answers "edit" with "Error (command not
+//                 implemented): edit" and exits with status 1
+//                 TORVANE_FAKE_DELAY_MS later, reading nothing meanwhile, as
+//                 hoichess does at once
 //   steady        every search reports one analysis line at once and
 //                 answers after TORVANE_FAKE_DELAY_MS, reading its input
 //                 meanwhile ("isready" is answered at once, "stop" ends it)
@@ -672,6 +676,10 @@ bool handle(const std::string& line)
         edit(line);
     } else if (command == "edit" && has_mode("no_edit")) {
         say("Illegal move: edit");
+    } else if (command == "edit" && has_mode("edit_ends")) {
+        say("Error (command not implemented): edit");
+        pause_ms(g_delay_ms);
+        std::exit(1);
     } else if (command == "edit" && has_mode("edit_errors")) {
         say("tellusererror command 'edit' not implemented");
     } else if (has_mode("edit_errors") && (line == "#" || line == "c" || line == "." || is_piece_placement(line))) {
