@@ -2,6 +2,7 @@
 // move loop and the clock and health test.
 #include "manager/tournament_manager.h"
 
+#include "game/utf8.h"
 #include "manager/command_words.h"
 #include "manager/engine_answers.h"
 #include "manager/engine_game.h"
@@ -46,8 +47,8 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
         if (const auto result = engine_answer_result(m_position, m_generator, move, text, white)) {
             if (!is_no_move(text)) {
                 diagnostic() << "game " << m_game_number << ": " << player_name(*answering)
-                             << " lost by the illegal move " << text << " in the position " << m_position.fen()
-                             << std::endl;
+                             << " lost by the illegal move " << printable_text(text) << " in the position "
+                             << m_position.fen() << std::endl;
             }
             finish_game(*result);
             return;
@@ -66,7 +67,7 @@ void TournamentManager::process_answer_from_engine(int slot, const std::string& 
         }
         const std::string refusal = words.trimmed_rest();
         diagnostic() << "game " << m_game_number << ": " << player_name(*answering) << " cannot take the position "
-                     << m_position.fen() << " (it answered \"" << refusal << "\")" << std::endl;
+                     << m_position.fen() << " (it answered \"" << printable_text(refusal) << "\")" << std::endl;
         m_pending.clear();
         finish_game(refused_position_result(answering->is_white(), refusal));
     } else if (word == "info") {

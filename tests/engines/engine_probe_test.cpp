@@ -393,6 +393,25 @@ TEST(EngineProbe, AFullOutputIsNamedAndFailsTheProbe)
     }
 }
 
+// An engine's name, its lines and its move, with control characters (a
+// colour change of the terminal among them) and bytes that are no UTF-8 in
+// them, are shown with blanks in their place.
+TEST(EngineProbe, AnEnginesBadBytesReachNoTerminal)
+{
+    const std::string dir = make_temp_dir("engine-probe-bytes");
+    const pid_t probe = start_probe(dir + "/out", {{"TORVANE_FAKE_NAME", "Bad\x1b[31m\xff\x01Name"},
+                                                   {"TORVANE_FAKE_MOVES", "e2\x01\x1b[31m\xff" "e4"}});
+    signal_until_ended(probe, 0, false, std::chrono::seconds(45));
+    int status = 0;
+    ::waitpid(probe, &status, 0);
+    const std::string printed = read_file(dir + "/out") + read_file(dir + "/out.err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_NE(printed.find("\nid name Bad [31m  Name\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" bestmove e2  [31m e4"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nillegal best move e2  [31m e4\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find_first_of("\x01\x1b\xff"), std::string::npos) << printed;
+}
+
 // The probe's wait for an engine's line looks at its deadline and at a quit
 // signal before every line, so that an engine whose lines never stop coming
 // (one that talks faster than the probe takes them) holds off neither: here

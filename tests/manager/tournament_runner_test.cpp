@@ -188,13 +188,14 @@ TEST(TournamentRunner, RecordsEachGameWithTheAnalysisOfItsOwnEngines)
 }
 
 // Each game ends by a fault of one engine, or before any move: an unreadable
-// move text, a crash, no move while a minute is left on the clock, and an
+// move text (with a colour change of the terminal and bytes that are no
+// UTF-8 in it, which reach no terminal), a crash, no move while a minute is left on the clock, and an
 // opening that is already mate.
 TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 {
     RunnerDir dir;
     // Each game starts its engines anew, so each script starts anew too.
-    write_engines_cfg(dir.path(), {{"Garbled", scripted_fake_engine(dir.path(), "garbled", "z9z9"), "uci"},
+    write_engines_cfg(dir.path(), {{"Garbled", scripted_fake_engine(dir.path(), "garbled", "z9\x1b[31mz9\xff"), "uci"},
                                    {"Player", scripted_fake_engine(dir.path(), "player", "e2e4"), "uci"},
                                    {"Crasher", ConsoleSession::fake_engine("fake_engine_crash_on_go"), "uci"},
                                    {"Empty", ConsoleSession::fake_engine("fake_engine_none"), "uci"}});
@@ -213,10 +214,11 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
     EXPECT_EQ(run.lines, expected);
     EXPECT_EQ(trn_games(dir.read("tournaments/Faults.trn")), expected);
     // In words, not the code's.
-    EXPECT_NE(run.errors.find("tournament-runner: game 1: Garbled lost by the illegal move z9z9 in the position "
+    EXPECT_NE(run.errors.find("tournament-runner: game 1: Garbled lost by the illegal move z9 [31mz9  in the position "
                               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"),
               std::string::npos)
         << run.errors;
+    EXPECT_EQ(run.errors.find_first_of("\x1b\xff"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("::"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("engine answered '(none)'"), std::string::npos) << run.errors;
     // The crash is told, with how the engine ended, on standard error and in

@@ -86,6 +86,10 @@
 //                        when they run out the engine has no move; "A:B"
 //                        answers a UCI search with "bestmove A ponder B";
 //                        "resign" makes an xboard engine resign
+//   TORVANE_FAKE_NAME    the name it gives ("id name", "myname"); default
+//                        "FakeEngine 1.0"
+//   TORVANE_FAKE_REFUSAL the line with which the mode no_edit refuses "edit";
+//                        default "Illegal move: edit"
 //   TORVANE_FAKE_THINK_MS the thinking time its analysis lines report, in
 //                        milliseconds (UCI "time"; xboard in centiseconds,
 //                        rounded down); default 1 ms (UCI) and 0 (xboard)
@@ -156,6 +160,10 @@ bool g_handshake_done = false;
 bool g_editing = false;
 bool g_edit_white = true;
 std::string g_edit_board;
+
+// What it calls itself, and how no_edit refuses "edit".
+std::string g_name = "FakeEngine 1.0";
+std::string g_refusal = "Illegal move: edit";
 
 bool has_mode(const std::string& mode) { return g_modes.count(mode) != 0; }
 
@@ -228,6 +236,12 @@ void read_settings(const char* program)
     }
     if (const char* count = std::getenv("TORVANE_FAKE_CRASH_AFTER")) {
         g_crash_after = std::atoi(count);
+    }
+    if (const char* name = std::getenv("TORVANE_FAKE_NAME")) {
+        g_name = name;
+    }
+    if (const char* refusal = std::getenv("TORVANE_FAKE_REFUSAL")) {
+        g_refusal = refusal;
     }
     if (const char* think = std::getenv("TORVANE_FAKE_THINK_MS")) {
         g_think_ms = std::atoi(think);
@@ -456,7 +470,7 @@ void emit(const std::string& kind)
 void uci_handshake()
 {
     answer_delay();
-    say("id name FakeEngine 1.0");
+    say("id name " + g_name);
     say("id author Torvane Tests");
     say("option name Hash type spin default 16 min 1 max 1024");
     say("option name Ponder type check default false");
@@ -667,7 +681,7 @@ bool handle(const std::string& line)
     if (g_editing) {
         edit(line);
     } else if (command == "edit" && has_mode("no_edit")) {
-        say("Illegal move: edit");
+        say(g_refusal);
     } else if (command == "edit" && has_mode("edit_errors")) {
         say("tellusererror command 'edit' not implemented");
     } else if (has_mode("edit_errors") && (line == "#" || line == "c" || line == "." || is_piece_placement(line))) {
@@ -745,7 +759,7 @@ bool handle(const std::string& line)
             const bool san = has_mode("san");
             say(std::string("feature ping=1 setboard=") + (lacks_setboard() ? "0" : "1") + " san=" +
                 (san ? "1" : "0") + " usermove=" + (san ? "0" : "1") + " time=1" +
-                (has_mode("no_reuse") ? " reuse=0" : "") + " myname=\"FakeEngine 1.0\"");
+                (has_mode("no_reuse") ? " reuse=0" : "") + " myname=\"" + g_name + "\"");
             say("feature done=1");
         }
         after_handshake();
