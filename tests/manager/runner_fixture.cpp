@@ -80,7 +80,8 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
             ::close(reader_gone[0]);
             output = reader_gone[1];
         }
-        const int errors = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errors =
+            launch.error_output >= 0 ? launch.error_output : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (launch.output_full) {
             output = ::open("/dev/full", O_WRONLY);
         }

@@ -12,7 +12,8 @@ namespace torvane_test {
 // How a runner is started besides: with a signal ignored from its start
 // (SIGHUP under nohup, SIGINT in a script's background job), with its
 // standard output a pipe that nobody reads any more or a full disk
-// (/dev/full) or the descriptor given (>= 0), with its standard output and
+// (/dev/full) or the descriptor given (>= 0), with its standard error the
+// descriptor given (>= 0), with its standard output and
 // error closed (">&- 2>&-"), with
 // at most so many files open (ulimit -n; 0: as the test), and by a shell
 // script's loop that runs it and then "tournament-runner Missing" (the
@@ -22,6 +23,7 @@ struct RunnerLaunch {
     bool output_closed = false;
     bool output_full = false;
     int output = -1;
+    int error_output = -1;
     bool outputs_shut = false;
     int open_files = 0;
     bool in_a_shell_loop = false;

@@ -1088,6 +1088,28 @@ TEST(TournamentRunner, AClosedOrFullOutputLosesTheListOnly)
     }
 }
 
+// Engines that write 100 kB on their error output at every search, which
+// the runner passes on to its own, there a pipe that nobody reads (a pager
+// on its first page): their moves are read as they come, so that the game
+// ends in the mate, and the run ends by itself.
+TEST(TournamentRunner, AnErrorOutputThatDoesNotMoveHoldsNoEngine)
+{
+    RunnerDir dir;
+    const std::map<std::string, std::string> noisy = {{"TORVANE_FAKE_MODE", "noisy"}};
+    write_engines_cfg(dir.path(), {{"W", scripted_fake_engine(dir.path(), "w", "f2f3 g2g4", "fake_engine", noisy), "uci"},
+                                   {"B", scripted_fake_engine(dir.path(), "b", "e7e5 d8h4", "fake_engine", noisy), "uci"}});
+    write_tournament(dir.path(), {.event = "Noisy", .level = "sudden_death 0 0:05 0", .participants = {"W", "B"},
+                                  .games = {{"1", 0, 1, 2}}});
+    const auto [stalled_end, unread_end] = full_unread_pipe();
+    const int runner = dir.start("Noisy", {.error_output = stalled_end});
+    ::close(stalled_end);
+    signal_until_ended(runner, 0, false, 60s);
+    const RunnerDir::Run run = dir.finish(runner);
+    ::close(unread_end);
+    EXPECT_EQ(run.status, 0) << "the runner did not end by itself";
+    EXPECT_EQ(trn_games(dir.read("tournaments/Noisy.trn")), Lines{"1\tW\tB\t0-1"});
+}
+
 // Started with its standard output and error closed (">&- 2>&-"), the
 // runner works as with them on /dev/null: what Black's engine writes on its
 // error output, which the runner passes on, goes nowhere, and both games are

@@ -75,6 +75,8 @@
 //                 it searches or not
 //   multipv       reports three lines of analysis per UCI search, the line
 //                 of its move first, each with its own score
+//   noisy         every search first writes 100 kB on its standard error,
+//                 as an engine that logs its search there
 // The mode none answers every UCI search with "bestmove (none)". Once it has
 // answered "uci" it takes "xboard" and "protover" for unknown commands, as
 // UCI engines do.
@@ -554,6 +556,16 @@ void search(bool open_ended = false)
     if (has_mode("crash_on_go")) {
         answer_delay();
         std::_Exit(3);
+    }
+    if (has_mode("noisy")) {
+        const std::string noise(100 * 1024, 'n');
+        for (std::size_t done = 0; done < noise.size();) {
+            const ssize_t n = ::write(STDERR_FILENO, noise.data() + done, noise.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
     }
     if (has_mode("steady") || has_mode("stall")) {
         say(g_xboard ? "1 0 0 1" : "info depth 1 nodes 1");
