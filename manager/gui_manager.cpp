@@ -1,8 +1,8 @@
 #include "manager/gui_manager.h"
 
 #include "engines/log_line.h"
-#include "game/utf8.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -161,7 +161,13 @@ void GuiManager::send(const std::string& line)
     if (!m_interface) {
         return;
     }
-    m_interface->put_command(printable_text(line));
+    if (line.find_first_of("\r\n") == std::string::npos) {
+        m_interface->put_command(line);
+        return;
+    }
+    std::string one_line = line;
+    std::replace_if(one_line.begin(), one_line.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    m_interface->put_command(one_line);
 }
 
 void GuiManager::log(const std::string& text)

@@ -242,9 +242,7 @@ private:
     GuiEngine* engine(int slot) const;
     std::uint64_t& token(int slot);
 
-    // One line to the window (or the console's output), as printable_text
-    // shows it: what an engine wrote in it (its name, its words, its
-    // analysis) holds no line end, control character or byte that is no UTF-8.
+    // One line to the window, line ends turned into blanks.
     void send(const std::string& line);
     // One line to "manager.log" while debugging: time stamp, text, line feed.
     void log(const std::string& text);

@@ -91,6 +91,9 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         }
         ASSERT_GE(lines.size(), 3u) << test.fen;
         EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.fen;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find_first_of("\x01\x1b\xff"), std::string::npos) << line;
+        }
         // A refusal is told in the engine's words, once.
         const std::string refused = "{engine cannot take this position: ";
         const std::size_t words = test.result.find(refused);
