@@ -13,7 +13,8 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i);
 // file: each byte of a control character (C0, DEL and C1, a line end and a
 // tab among them) and each byte that starts no well-formed UTF-8 character
 // (an overlong form, a surrogate or a value past U+10FFFF among them)
-// becomes a blank; every other character stays as it is, in its place. Words from outside the
-// program (what an engine writes) go through it before they are shown, so
-// that none can move a terminal's cursor, recolour it or end a line.
+// becomes a blank; every other character stays as it is, in its place.
+// Words from outside the program (what an engine writes) go through it
+// before they are shown, so that none can move a terminal's cursor, recolour
+// it or end a line.
 std::string printable_text(std::string_view text);
