@@ -1,5 +1,7 @@
 #include "engines/engine_variables.h"
 
+#include "game/utf8.h"
+
 #include <sstream>
 
 namespace {
@@ -62,6 +64,8 @@ EngineVariables& EngineVariables::operator=(const EngineVariables& other)
     return *this;
 }
 
+void EngineVariables::set_author(const std::string& author) { m_author = printable_text(author); }
+
 void EngineVariables::reset()
 {
     m_protocol = 0;
@@ -76,7 +80,9 @@ void EngineVariables::clear() { reset(); }
 
 void EngineVariables::set_idname(const std::string& name)
 {
-    m_idname = name;
+    m_idname = printable_text(name);
+    const std::size_t first = m_idname.find_first_not_of(' ');
+    m_idname = first == std::string::npos ? "" : m_idname.substr(first, m_idname.find_last_not_of(' ') - first + 1);
     if (m_name.empty()) {
         m_name = m_idname;
     }

@@ -38,10 +38,13 @@ public:
     // The same as reset, under the name the engines.cfg reader uses.
     void clear();
 
-    // The engine's own name; also becomes the shown name while that is empty.
+    // The engine's own name, as printable_text shows it without outer
+    // blanks (it goes into the title, tags, engines.cfg and tournament
+    // files); also becomes the shown name while that is empty.
     void set_idname(const std::string& name);
     std::string get_idname() const { return m_idname; }
-    void set_author(const std::string& author) { m_author = author; }
+    // The engine's author, as printable_text shows it.
+    void set_author(const std::string& author);
     const std::string& get_author() const { return m_author; }
     // Inserts the option under its name, replacing one of the same name.
     void set_option(const Option& option);

@@ -1,5 +1,6 @@
 #include "engines/engio.h"
 
+#include "engines/error_output_relay.h"
 #include "engines/line_splitter.h"
 #include "engines/log_line.h"
 #include "engines/process_table.h"
@@ -448,21 +449,7 @@ bool Engio::read_error_output()
     }
     m_wrote_anything = true;
     if (m_pass_on_error_output) {
-        // The program's own error output may be a pipe that nobody reads.
-        BrokenPipeGuard guard;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t written = ::write(STDERR_FILENO, chunk + done, static_cast<std::size_t>(n - done));
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                if (written < 0 && errno == EPIPE) {
-                    guard.note_broken_pipe();
-                }
-                break;
-            }
-            done += written;
-        }
+        ErrorOutputRelay::instance().pass_on(chunk, static_cast<std::size_t>(n));
     }
     std::lock_guard lock(m_tails_mutex);
     m_error_tail.feed(chunk, static_cast<std::size_t>(n));

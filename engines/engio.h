@@ -20,7 +20,8 @@
 
 // One chess engine as a child process: its standard input, output and error
 // are pipes; what it writes on its standard error goes on to the program's
-// own, and the last lines of both outputs are kept for the words of its end.
+// own (by ErrorOutputRelay's thread, so that the reader never waits for it),
+// and the last lines of both outputs are kept for the words of its end.
 // Lines are written with the call operator taking a line; the reader loop
 // (the call operator without arguments, run on a thread that the owner
 // starts) splits the output into
@@ -112,8 +113,9 @@ private:
     void reopen_log();
     void close_log();
     bool write_all(const std::string& bytes);
-    // Reads what waits on the engine's error output, passes it on to the
-    // program's own and keeps its end; false once that output has ended.
+    // Reads what waits on the engine's error output, hands it to the relay
+    // to the program's own (ErrorOutputRelay, which never waits) and keeps
+    // its end; false once that output has ended.
     bool read_error_output();
     void forward(std::string line, std::size_t position_in_batch);
     void notify_crash();

@@ -1,19 +1,16 @@
 #include "engines/output_tail.h"
 
+#include "game/utf8.h"
+
 #include <algorithm>
 
 namespace {
 
-// The line as told: control characters as blanks, outer blanks gone, cut to
-// the length.
+// The line as told: control characters and bytes that are no UTF-8 as
+// blanks, outer blanks gone, cut to the length.
 std::string told(const std::string& line, std::size_t length)
 {
-    std::string text = line;
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = ' ';
-        }
-    }
+    std::string text = printable_text(line);
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
         return "";

@@ -22,7 +22,7 @@ public:
     void feed(const char* data, std::size_t size);
     // The last lines_told lines that hold more than blanks (an unfinished
     // last line counts), joined by " / ", each without its outer blanks and
-    // with control characters as blanks, and cut to line_length characters
+    // as printable_text shows it, and cut to line_length characters
     // with "..."; a line longer than longest_kept, finished or not, stands
     // as overlong_line in its place. "" when nothing but blanks was written.
     std::string text() const;

@@ -23,3 +23,48 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i)
     }
     return length;
 }
+
+namespace {
+
+// The code point of the well-formed sequence of the given length at text[i].
+char32_t decoded(std::string_view text, std::size_t i, std::size_t length)
+{
+    static constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t value = static_cast<unsigned char>(text[i]) & lead_bits[length];
+    for (std::size_t k = 1; k < length; ++k)
+        value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    return value;
+}
+
+// Whether the sequence's value is one that only its length can spell: no
+// overlong form, no surrogate, nothing past U+10FFFF.
+bool is_shortest_character(char32_t value, std::size_t length)
+{
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    return value >= least[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
+
+bool is_control(char32_t value)
+{
+    return value < 0x20 || (value >= 0x7F && value <= 0x9F);
+}
+
+}
+
+std::string printable_text(std::string_view text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8_sequence_length(text, i);
+        const char32_t value = length == 0 ? 0 : decoded(text, i, length);
+        if (length == 0 || !is_shortest_character(value, length) || is_control(value)) {
+            shown += ' ';
+            ++i;
+        } else {
+            shown.append(text, i, length);
+            i += length;
+        }
+    }
+    return shown;
+}

@@ -1,5 +1,7 @@
 #include "manager/engine_answers.h"
 
+#include "game/utf8.h"
+
 #include "manager/engine_words.h"
 #include "manager/game_result.h"
 
@@ -34,12 +36,12 @@ std::optional<std::string> engine_answer_result(const ChessPosition& position, M
 std::string lost_move_text(const ChessPosition& position, MoveGenerator& generator, const std::string& text)
 {
     if (!is_no_move(text)) {
-        return " lost by the illegal move " + text + " in the position " + position.fen();
+        return " lost by the illegal move " + printable_text(text) + " in the position " + position.fen();
     }
     if (no_legal_move(position, generator)) {
         return "";
     }
-    return " lost by giving no move (\"" + text + "\") in the position " + position.fen();
+    return " lost by giving no move (\"" + printable_text(text) + "\") in the position " + position.fen();
 }
 
 std::string illegal_move_result(bool mover_white, const std::string& text)

@@ -2,6 +2,7 @@
 // the engines' lines as they come off the queue.
 #include "manager/gui_manager.h"
 
+#include "game/utf8.h"
 #include "manager/engine_answers.h"
 #include "manager/engine_game.h"
 #include "manager/info_across_stop.h"
@@ -210,7 +211,8 @@ void GuiManager::end_game_by_refusal(int slot, const std::string& refusal)
 {
     const bool against_human = m_mode == GuiManagerMode::human_computer;
     if (against_human) {
-        send("telluser engine" + std::to_string(slot) + " cannot take this position: it answered \"" + refusal + "\"");
+        send("telluser engine" + std::to_string(slot) + " cannot take this position: it answered \"" +
+             printable_text(refusal) + "\"");
     }
     m_pending.clear();
     finish_game(refused_position_result(engine(slot)->is_white(), refusal));
@@ -228,6 +230,6 @@ void GuiManager::forward_info_engine2(const std::string& rest) { forward_info(2,
 void GuiManager::forward_info(int slot, const std::string& rest)
 {
     if (const GuiEngine* loaded = engine(slot)) {
-        send((loaded->is_white() ? "white_info " : "black_info ") + rest);
+        send((loaded->is_white() ? "white_info " : "black_info ") + printable_text(rest));
     }
 }

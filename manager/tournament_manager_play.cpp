@@ -2,6 +2,7 @@
 // move loop and the clock and health test.
 #include "manager/tournament_manager.h"
 
+#include "game/utf8.h"
 #include "manager/command_words.h"
 #include "manager/engine_answers.h"
 #include "manager/engine_game.h"
@@ -157,7 +158,7 @@ void TournamentManager::check_engines()
 void TournamentManager::tell_refusal(const GuiEngine& refuser, const std::string& refusal)
 {
     ProgramMessages::say("game " + std::to_string(m_game_number) + ": " + player_name(refuser) +
-                         " cannot take the position " + m_position.fen() + " (it answered \"" + refusal + "\")");
+                         " cannot take the position " + m_position.fen() + " (it answered \"" + printable_text(refusal) + "\")");
 }
 
 Move TournamentManager::alg2move(const std::string& text) const { return m_position.convert_to_move(text); }

@@ -272,6 +272,22 @@ TEST_F(WindowTest, FlipTurnsTheBoardAndBackAndAboutShowsTheLogo)
     EXPECT_TRUE(logo);
 }
 
+// An engine's name with a colour change of the terminal, a control
+// character and a byte that is no UTF-8 in it stands in the title, and in
+// the players' tags of a game against it, with blanks in their place.
+TEST_F(WindowTest, AnEnginesBadBytesReachNeitherTheTitleNorTheTags)
+{
+    ::setenv("TORVANE_FAKE_NAME", "Bad\x1b[31m\xff\x01Name", 1);
+    send("load 1 filename " + fake_engine(""));
+    const bool named = run_until([this] { return window->get_title() == "Bad [31m  Name"; }, 20s);
+    ::unsetenv("TORVANE_FAKE_NAME");
+    ASSERT_TRUE(named) << window->get_title();
+    activate("HumanComputer");
+    EXPECT_TRUE(run_until([this] { return probe->pgn().find(" \"Bad [31m  Name\"]") != std::string::npos; }, 20s))
+        << probe->pgn();
+    EXPECT_EQ(probe->pgn().find_first_of("\x01\x1b\xff"), std::string::npos) << probe->pgn();
+}
+
 TEST_F(WindowTest, QuitJoinsTheManagerAlsoWithAnEngineThatIgnoresQuit)
 {
     send("load 1 filename " + fake_engine("hang"));

@@ -51,6 +51,7 @@ struct ProbeStart {
     bool output_closed = false;
     bool output_full = false;
     int output = -1;
+    int error_output = -1;
     int open_files = 0;
 };
 
@@ -145,7 +146,8 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
     if (pid == 0) {
         ::setpgid(0, 0);
         int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err =
+            how.error_output >= 0 ? how.error_output : ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int reader_gone[2];
         if (how.output_closed && ::pipe(reader_gone) == 0) {
             // As a shell leaves it, whatever the test did with it.
@@ -176,8 +178,10 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
     for (const auto& [variable, value] : environment) {
         ::unsetenv(variable.c_str());
     }
-    if (how.output >= 0) {
-        ::close(how.output);
+    for (const int given : {how.output, how.error_output}) {
+        if (given >= 0) {
+            ::close(given);
+        }
     }
     return pid;
 }
@@ -391,6 +395,44 @@ TEST(EngineProbe, AFullOutputIsNamedAndFailsTheProbe)
                   "engine-probe: standard output could not be written: No space left on device\n")
             << how.engine;
     }
+}
+
+// An engine's name, its lines and its move, with control characters (a
+// colour change of the terminal among them) and bytes that are no UTF-8 in
+// them, are shown with blanks in their place.
+TEST(EngineProbe, AnEnginesBadBytesReachNoTerminal)
+{
+    const std::string dir = make_temp_dir("engine-probe-bytes");
+    const pid_t probe = start_probe(dir + "/out", {{"TORVANE_FAKE_NAME", "Bad\x1b[31m\xff\x01Name"},
+                                                   {"TORVANE_FAKE_MOVES", "e2\x01\x1b[31m\xff" "e4"}});
+    signal_until_ended(probe, 0, false, std::chrono::seconds(45));
+    int status = 0;
+    ::waitpid(probe, &status, 0);
+    const std::string printed = read_file(dir + "/out") + read_file(dir + "/out.err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+    EXPECT_NE(printed.find("\nid name Bad [31m  Name\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" bestmove e2  [31m e4"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nillegal best move e2  [31m e4\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find_first_of("\x01\x1b\xff"), std::string::npos) << printed;
+}
+
+// An engine that writes 100 kB on its error output at every search, which
+// the probe passes on to its own, there a pipe that nobody reads (a pager on
+// its first page): its moves are read as they come, so that it passes the
+// probe, and its unload is not held.
+TEST(EngineProbe, AnErrorOutputThatDoesNotMoveHoldsNeitherTheMovesNorTheUnload)
+{
+    const std::string dir = make_temp_dir("engine-probe-noisy");
+    const auto [stalled_end, unread_end] = stalled_output();
+    const pid_t probe =
+        start_probe(dir + "/out", {{"TORVANE_FAKE_MODE", "noisy,legal"}}, {.error_output = stalled_end});
+    signal_until_ended(probe, 0, false, std::chrono::seconds(45));
+    int status = 0;
+    ::waitpid(probe, &status, 0);
+    ::close(unread_end);
+    const std::string printed = read_file(dir + "/out");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << printed;
+    EXPECT_NE(printed.find("probe passed"), std::string::npos) << printed;
 }
 
 // The probe's wait for an engine's line looks at its deadline and at a quit

@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TailCase{"unfinished_last_line", {"one\ntwo\nthree"}, "two / three"},
                     TailCase{"long_line", {std::string(200, 'x') + "\n"}, std::string(117, 'x') + "..."},
                     TailCase{"control_characters", {"\x1b[31mred\r\n"}, "[31mred"},
+                    TailCase{"no_utf8", {"\xff\xfe" "bad \xC3\xA9 \xC0\xAF\n"}, "bad \xC3\xA9"},
                     // A flood without a line end, as pipe reads bring it, and
                     // a line too long within one read: each stands where it came.
                     TailCase{"overlong_last_line",

@@ -3,6 +3,7 @@
 // turns clicks and highlights into the game record's byte offsets.
 
 #include "game/chess_game.h"
+#include "game/utf8.h"
 #include "gui/displayable_text.h"
 #include "gui/epd_text.h"
 #include "gui/pane_append.h"
@@ -11,7 +12,10 @@
 #include <glibmm/ustring.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +74,38 @@ TEST(DisplayableTextTest, BadBytesBecomeQuestionMarksInPlace)
                           Case{std::string("a\0b", 3), "a?b"}, Case{"\xF0\x9F\x98", "???"}}) {
         EXPECT_EQ(displayable_text(c.text), c.shown);
         EXPECT_TRUE(Glib::ustring(displayable_text(c.text)).validate());
+    }
+}
+
+// What an engine writes is shown with a blank for every byte of a control
+// character and for every byte that the toolkit's validator finds in no
+// character: on random bytes, each character the validator takes and finds
+// no control stays in its place, every other byte is a blank.
+TEST(PrintableTextTest, KeepsWhatTheToolkitTakesAndBlanksControlsAndBadBytes)
+{
+    for (const auto& [text, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"e2\x01\x1b[31me4", "e2  [31me4"},
+             {std::string("Error (\x01\x1b[1m\xff\xfe\0x)", 17), "Error (  [1m   x)"},
+             {"R\xC3\xA9ti \xE2\x82\xAC\tend\r\n", "R\xC3\xA9ti \xE2\x82\xAC end  "},
+             {"\xC2\x9B" "31m", "  31m"},
+             {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xF0\x9F\x98", std::string(15, ' ')}}) {
+        EXPECT_EQ(printable_text(text), shown) << text;
+    }
+    std::mt19937 random(7);
+    const unsigned char bytes[] = {0x00, 0x09, 0x1B, 'a', 0x7F, 0x80, 0x9B, 0xA9, 0xBF, 0xC0,
+                                   0xC2, 0xC3, 0xE2, 0xED, 0xF0, 0xF4, 0xF5, 0xFF};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 8, ' ');
+        for (char& c : text)
+            c = static_cast<char>(bytes[random() % sizeof bytes]);
+        std::string expected;
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length = utf8_character_length(text, i);
+            const bool control = length == 0 || g_unichar_iscntrl(g_utf8_get_char(text.data() + i));
+            expected += control ? std::string(std::max<std::size_t>(length, 1), ' ') : text.substr(i, length);
+            i += std::max<std::size_t>(length, 1);
+        }
+        ASSERT_EQ(printable_text(text), expected) << testing::PrintToString(text);
     }
 }
 

@@ -31,6 +31,7 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         std::string result;
         std::string level = "fixed_depth 1";
         std::string modes = "";
+        std::string refusal = "";  // how no_edit refuses "edit", when not as usual
     } cases[] = {
         {"fake_engine", "1", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", {}, "1-0 {White mates}"},
         {"fake_engine", "1", "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", {}, "0-1 {Black mates}"},
@@ -42,6 +43,9 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         {"fake_engine", "1", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "", {"a1a8"}, "1-0 {White mates}"},
         {"fake_engine_illegal", "1", start_fen, "", {}, "0-1 {illegal move: e2e5}"},
         {"fake_engine_illegal", "1", start_fen, "", {"d2d4"}, "1-0 {illegal move: e2e5}"},
+        // An engine's control characters and bytes that are no UTF-8 reach
+        // neither the comment nor the console's lines.
+        {"fake_engine", "1", start_fen, "e2\x01\x1b[31m\xff" "e4", {}, "0-1 {illegal move: e2  (31m e4}"},
         {"fake_engine_none", "1", start_fen, "", {}, "0-1 {illegal move: (none)}"},
         // No move under a clock loses at once as well; with no legal move the rules decide.
         {"fake_engine_null_move", "1", start_fen, "", {"e2e4"}, "1-0 {illegal move: 0000}", "sudden_death 0 0:03 0"},
@@ -55,13 +59,21 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         // nor played.
         {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
          "0-1 {engine cannot take this position: Illegal move: edit}", "fixed_depth 1", "no_edit"},
+        {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
+         "0-1 {engine cannot take this position: Illegal move (  \xC3\xA9  ): edit}", "fixed_depth 1", "no_edit",
+         "Illegal move (\x01\x1b\xC3\xA9\xff\xfe): edit"},
         // So does one that says so in other words, as gnuchess does.
         {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
          "0-1 {engine cannot take this position: tellusererror command 'edit' not implemented}", "fixed_depth 1",
          "edit_errors"},
     };
     for (const auto& test : cases) {
-        ConsoleSession console({{"TORVANE_FAKE_MOVES", test.engine_moves}, {"TORVANE_FAKE_MODE", test.modes}});
+        std::map<std::string, std::string> environment = {{"TORVANE_FAKE_MOVES", test.engine_moves},
+                                                          {"TORVANE_FAKE_MODE", test.modes}};
+        if (!test.refusal.empty()) {
+            environment["TORVANE_FAKE_REFUSAL"] = test.refusal;
+        }
+        ConsoleSession console(environment);
         console.send("0 load " + test.protocol + " filename " + ConsoleSession::fake_engine(test.program));
         console.send("0 level " + test.level);
         console.send("0 setboard " + test.fen);
@@ -79,6 +91,9 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         }
         ASSERT_GE(lines.size(), 3u) << test.fen;
         EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.fen;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find_first_of("\x01\x1b\xff"), std::string::npos) << line;
+        }
         // A refusal is told in the engine's words, once.
         const std::string refused = "{engine cannot take this position: ";
         const std::size_t words = test.result.find(refused);

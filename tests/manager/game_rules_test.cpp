@@ -169,8 +169,8 @@ TEST(GameRules, ASilentEngineLosesAtEveryLevel)
 // An engine's words stand in its result's comment whatever it wrote: how it
 // ended, the line that refused its position, the text it gave as its move.
 // The reader of result lines finds the loser's result and the words as one
-// comment, their braces, results, comment commands and line ends made
-// harmless.
+// comment, their braces, results, comment commands, control characters and
+// bytes that are no UTF-8 made harmless.
 TEST(GameRules, AnEnginesWordsStayInsideItsFailureComment)
 {
     const struct {
@@ -183,6 +183,7 @@ TEST(GameRules, AnEnginesWordsStayInsideItsFailureComment)
         {"Illegal move (a game ended 0-1 first): edit", "Illegal move (a game ended 0 - 1 first): edit"},
         {"[%eval 99] [%emt 9:9:9] [%clk 0:00:01]", "(%eval 99) (%emt 9:9:9) (%clk 0:00:01)"},
         {"a\n%b\r%c\t*", "a %b %c *"},
+        {"Error (\x01\x1b[1m\xff\xfe): e2\xc0\xaf" "e4", "Error (  (1m  ): e2  e4"},
     };
     for (const auto& test : cases) {
         const std::pair<std::string, std::string> lines[] = {

@@ -239,13 +239,14 @@ TEST(TournamentRunner, RecordsEachGameWithTheAnalysisOfItsOwnEngines)
 }
 
 // Each game ends by a fault of one engine, or before any move: an unreadable
-// move text, a crash, no move while a minute is left on the clock, and an
+// move text (with a colour change of the terminal and bytes that are no
+// UTF-8 in it, which reach no terminal), a crash, no move while a minute is left on the clock, and an
 // opening that is already mate.
 TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 {
     RunnerDir dir;
     // Each game starts its engines anew, so each script starts anew too.
-    write_engines_cfg(dir.path(), {{"Garbled", scripted_fake_engine(dir.path(), "garbled", "z9z9"), "uci"},
+    write_engines_cfg(dir.path(), {{"Garbled", scripted_fake_engine(dir.path(), "garbled", "z9\x1b[31mz9\xff"), "uci"},
                                    {"Player", scripted_fake_engine(dir.path(), "player", "e2e4"), "uci"},
                                    {"Crasher", ConsoleSession::fake_engine("fake_engine_crash_on_go"), "uci"},
                                    {"Empty", ConsoleSession::fake_engine("fake_engine_none"), "uci"}});
@@ -264,10 +265,11 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
     EXPECT_EQ(run.lines, expected);
     EXPECT_EQ(trn_games(dir.read("tournaments/Faults.trn")), expected);
     // In words, not the code's.
-    EXPECT_NE(run.errors.find("tournament-runner: game 1: Garbled lost by the illegal move z9z9 in the position "
+    EXPECT_NE(run.errors.find("tournament-runner: game 1: Garbled lost by the illegal move z9 [31mz9  in the position "
                               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"),
               std::string::npos)
         << run.errors;
+    EXPECT_EQ(run.errors.find_first_of("\x1b\xff"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("::"), std::string::npos) << run.errors;
     // An answer without a move, once, in words: no dump of the game.
     const std::string no_move = "tournament-runner: game 3: Empty lost by giving no move (\"(none)\") in the position "
@@ -1346,6 +1348,28 @@ TEST(TournamentRunner, AStandardErrorThatStandsStillHoldsUpNoEnd)
     EXPECT_TRUE(ended);
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/Unheard.pgn"));
+}
+
+// Engines that write 100 kB on their error output at every search, which
+// the runner passes on to its own, there a pipe that nobody reads (a pager
+// on its first page): their moves are read as they come, so that the game
+// ends in the mate, and the run ends by itself.
+TEST(TournamentRunner, AnErrorOutputThatDoesNotMoveHoldsNoEngine)
+{
+    RunnerDir dir;
+    const std::map<std::string, std::string> noisy = {{"TORVANE_FAKE_MODE", "noisy"}};
+    write_engines_cfg(dir.path(), {{"W", scripted_fake_engine(dir.path(), "w", "f2f3 g2g4", "fake_engine", noisy), "uci"},
+                                   {"B", scripted_fake_engine(dir.path(), "b", "e7e5 d8h4", "fake_engine", noisy), "uci"}});
+    write_tournament(dir.path(), {.event = "Noisy", .level = "sudden_death 0 0:05 0", .participants = {"W", "B"},
+                                  .games = {{"1", 0, 1, 2}}});
+    const auto [stalled_end, unread_end] = full_unread_pipe();
+    const int runner = dir.start("Noisy", {.errors = stalled_end});
+    ::close(stalled_end);
+    signal_until_ended(runner, 0, false, 60s);
+    const RunnerDir::Run run = dir.finish(runner);
+    ::close(unread_end);
+    EXPECT_EQ(run.status, 0) << "the runner did not end by itself";
+    EXPECT_EQ(trn_games(dir.read("tournaments/Noisy.trn")), Lines{"1\tW\tB\t0-1"});
 }
 
 // Started with its standard output and error closed (">&- 2>&-"), the

@@ -3,6 +3,7 @@
 #include "engines/legal_move.h"
 #include "engines/load_failure_text.h"
 #include "engines/protocol_detection.h"
+#include "game/utf8.h"
 
 #include <algorithm>
 #include <random>
@@ -112,7 +113,8 @@ void ProbeSession::report_identity()
     m_out << "id name " << ev.get_idname() << "\n";
     m_out << "id author " << ev.get_author() << "\n";
     for (const auto& [name, option] : ev.get_options()) {
-        m_out << "option name " << name << " type " << option.get_type() << " default " << option.get_default()
+        m_out << printable_text("option name " + name + " type " + option.get_type() + " default " +
+                                option.get_default())
               << "\n";
     }
 }
@@ -164,7 +166,7 @@ void ProbeSession::show(const std::string& line)
         ++m_not_shown;
         return;
     }
-    say() << "< " << line << "\n";
+    say() << "< " << printable_text(line) << "\n";
 }
 
 std::ostream& ProbeSession::say()
@@ -201,8 +203,8 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
             return false;
         }
         if (command == "position_refused") {
-            say() << "the engine cannot take this position: it answered \"" << line->substr(command.size() + 1)
-                  << "\"\n";
+            say() << "the engine cannot take this position: it answered \""
+                  << printable_text(line->substr(command.size() + 1)) << "\"\n";
             return false;
         }
         if (command != "bestmove") {
@@ -211,7 +213,7 @@ bool ProbeSession::check_move(const ChessPosition& position, std::uint32_t movet
         std::string move = word_at(*line, 1);
         ChessPosition copy = position;
         if (!find_legal_move(copy, move)) {
-            say() << "illegal best move " << move << "\n";
+            say() << "illegal best move " << printable_text(move) << "\n";
             return false;
         }
         say() << "legal best move " << move << "\n";

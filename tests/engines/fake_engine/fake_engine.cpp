@@ -80,6 +80,8 @@
 //   multipv       reports three lines of analysis per UCI search, the line
 //                 of its move first, each with its own score
 //   chess960      announces the option UCI_Chess960 (UCI)
+//   noisy         every search first writes 100 kB on its standard error,
+//                 as an engine that logs its search there
 // The mode none answers every UCI search with "bestmove (none)". Once it has
 // answered "uci" it takes "xboard" and "protover" for unknown commands, as
 // UCI engines do.
@@ -91,6 +93,10 @@
 //                        when they run out the engine has no move; "A:B"
 //                        answers a UCI search with "bestmove A ponder B";
 //                        "resign" makes an xboard engine resign
+//   TORVANE_FAKE_NAME    the name it gives ("id name", "myname"); default
+//                        "FakeEngine 1.0"
+//   TORVANE_FAKE_REFUSAL the line with which the mode no_edit refuses "edit";
+//                        default "Illegal move: edit"
 //   TORVANE_FAKE_THINK_MS the thinking time its analysis lines report, in
 //                        milliseconds (UCI "time"; xboard in centiseconds,
 //                        rounded down); default 1 ms (UCI) and 0 (xboard)
@@ -161,6 +167,10 @@ bool g_handshake_done = false;
 bool g_editing = false;
 bool g_edit_white = true;
 std::string g_edit_board;
+
+// What it calls itself, and how no_edit refuses "edit".
+std::string g_name = "FakeEngine 1.0";
+std::string g_refusal = "Illegal move: edit";
 
 bool has_mode(const std::string& mode) { return g_modes.count(mode) != 0; }
 
@@ -233,6 +243,12 @@ void read_settings(const char* program)
     }
     if (const char* count = std::getenv("TORVANE_FAKE_CRASH_AFTER")) {
         g_crash_after = std::atoi(count);
+    }
+    if (const char* name = std::getenv("TORVANE_FAKE_NAME")) {
+        g_name = name;
+    }
+    if (const char* refusal = std::getenv("TORVANE_FAKE_REFUSAL")) {
+        g_refusal = refusal;
     }
     if (const char* think = std::getenv("TORVANE_FAKE_THINK_MS")) {
         g_think_ms = std::atoi(think);
@@ -461,7 +477,7 @@ void emit(const std::string& kind)
 void uci_handshake()
 {
     answer_delay();
-    say("id name FakeEngine 1.0");
+    say("id name " + g_name);
     say("id author Torvane Tests");
     say("option name Hash type spin default 16 min 1 max 1024");
     say("option name Ponder type check default false");
@@ -548,6 +564,16 @@ void search(bool open_ended = false)
     if (has_mode("crash_on_go")) {
         answer_delay();
         std::_Exit(3);
+    }
+    if (has_mode("noisy")) {
+        const std::string noise(100 * 1024, 'n');
+        for (std::size_t done = 0; done < noise.size();) {
+            const ssize_t n = ::write(STDERR_FILENO, noise.data() + done, noise.size() - done);
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
     }
     if (has_mode("steady") || has_mode("stall")) {
         say(g_xboard ? "1 0 0 1" : "info depth 1 nodes 1");
@@ -675,7 +701,7 @@ bool handle(const std::string& line)
     if (g_editing) {
         edit(line);
     } else if (command == "edit" && has_mode("no_edit")) {
-        say("Illegal move: edit");
+        say(g_refusal);
     } else if (command == "edit" && has_mode("edit_ends")) {
         say("Error (command not implemented): edit");
         pause_ms(g_delay_ms);
@@ -757,7 +783,7 @@ bool handle(const std::string& line)
             const bool san = has_mode("san");
             say(std::string("feature ping=1 setboard=") + (lacks_setboard() ? "0" : "1") + " san=" +
                 (san ? "1" : "0") + " usermove=" + (san ? "0" : "1") + " time=1" +
-                (has_mode("no_reuse") ? " reuse=0" : "") + " myname=\"FakeEngine 1.0\"");
+                (has_mode("no_reuse") ? " reuse=0" : "") + " myname=\"" + g_name + "\"");
             say("feature done=1");
         }
         after_handshake();
