@@ -23,10 +23,11 @@
 // with 74, unless a signal came first. Ctrl+Z stops the engines with the
 // console, and their clocks count only the time it ran; so does a stop
 // from outside (SIGSTOP) for the console, once it is continued. Too few files
-// allowed open to run (ulimit -n) are told on standard error, with the exit
-// status 1. A per-user folder or tournaments folder that cannot be made
-// (started in a folder it cannot write, outside /home) is told on standard
-// error, and the console exits with 73 before it reads anything.
+// allowed open to run (ulimit -n), or a thread that cannot be started (ulimit
+// -u, ulimit -v), are told on standard error, with the exit status 1. A
+// per-user folder or tournaments folder that cannot be made (started in a
+// folder it cannot write, outside /home) is told on standard error, and the
+// console exits with 73 before it reads anything.
 #include "files/home_dir.h"
 #include "manager/gui_manager.h"
 #include "process/job_control.h"
@@ -35,6 +36,7 @@
 #include "process/signal_actions.h"
 #include "process/standard_descriptors.h"
 #include "process/standard_output.h"
+#include "process/thread_start.h"
 #include "tools/manager-console/console_inbox.h"
 
 #include <cerrno>
@@ -116,13 +118,14 @@ int main(int argc, char** argv)
     hold_standard_descriptors();
     JobControl::follow_stops();
     std::optional<QuitSignals> signals;
+    std::optional<StandardOutput> output;
     try {
         signals.emplace(true);
+        output.emplace(*signals, output_backlog);
     } catch (const std::runtime_error& failure) {
         std::cerr << "manager-console: " << failure.what() << std::endl;
         return 1;
     }
-    StandardOutput output(*signals, output_backlog);
     ConsoleInbox inbox(std::cout);
     // The manager makes the per-user folder, which fails in words here
     // rather than as an uncaught error there.
@@ -134,8 +137,14 @@ int main(int argc, char** argv)
     }
     GuiManager manager(argc > 0 ? argv[0] : "manager-console");
     manager.set_interface(&inbox);
-    std::thread thread(std::ref(manager));
-    feed(manager, inbox, *signals, output);
+    std::thread thread;
+    try {
+        thread = start_thread("run the game manager", std::ref(manager));
+    } catch (const std::runtime_error& failure) {
+        std::cerr << "manager-console: " << failure.what() << std::endl;
+        return 1;
+    }
+    feed(manager, inbox, *signals, *output);
     if (!inbox.quit_seen()) {
         manager.command("0 quit");
     }
@@ -143,8 +152,8 @@ int main(int argc, char** argv)
     if (signals->first() == SIGPIPE) {
         return end_after_signal(SIGPIPE);
     }
-    if (!output.flush_all() && signals->first() == 0) {
-        std::cerr << "manager-console: standard output could not be written: " << output.failure() << std::endl;
+    if (!output->flush_all() && signals->first() == 0) {
+        std::cerr << "manager-console: standard output could not be written: " << output->failure() << std::endl;
         return StandardOutput::write_failure_status;
     }
     return 0;
