@@ -1,4 +1,5 @@
 #include "engines/timer.h"
+#include "process/engine_groups.h"
 #include "process/job_control.h"
 #include "process/program_clock.h"
 #include "process/signal_actions.h"
@@ -192,6 +193,56 @@ TEST(Timer, AStopOfAProgramThatFollowsStopsIsLeftOutOnceItIsContinued)
         EXPECT_LE(elapsed, (whole - stopped_for + allowance).count()) << "signal " << signal;
         EXPECT_GT(elapsed, 0.0) << "signal " << signal;
     }
+}
+
+// A continue that comes while the program stops itself after Ctrl+Z (as the
+// shell's fg or bg sends one) ends that stop: the program runs on. The
+// program's own group stands here for an engine's, so that the handler, as it
+// stops the engines, stops the program itself, which the test continues then.
+TEST(Timer, AContinueWhileTheProgramStopsItselfEndsThatStop)
+{
+    int to_program[2];
+    int from_program[2];
+    ASSERT_EQ(::pipe(to_program), 0);
+    ASSERT_EQ(::pipe(from_program), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        // Not orphaned, as in the test above.
+        ::setpgid(0, 0);
+        SignalActions::note_start();
+        JobControl::follow_stops();
+        EngineGroups::add(::getpgrp());
+        char go = 0;
+        if (::write(from_program[1], &go, 1) != 1 || ::read(to_program[0], &go, 1) != 1)
+            ::_exit(1);
+        ::_exit(::write(from_program[1], &go, 1) == 1 ? 0 : 1);
+    }
+    const struct Ended {
+        pid_t pid;
+        ~Ended()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ended{program};
+    ::close(to_program[0]);
+    ::close(from_program[1]);
+    const auto answered = [&] {
+        pollfd ready{from_program[0], POLLIN, 0};
+        const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(scaled(10s).duration());
+        char byte = 0;
+        return ::poll(&ready, 1, static_cast<int>(bound.count())) == 1 && ::read(from_program[0], &byte, 1) == 1;
+    };
+    ASSERT_TRUE(answered());
+    ::kill(program, SIGTSTP);
+    ASSERT_TRUE(torvane_test::eventually([program] { return torvane_test::process_stopped(program); }, 5s));
+    ::kill(program, SIGCONT);
+    char go = 0;
+    ASSERT_EQ(::write(to_program[1], &go, 1), 1);
+    EXPECT_TRUE(answered()) << "the program stopped again after it was continued";
+    EXPECT_FALSE(torvane_test::process_stopped(program));
+    ::close(to_program[1]);
+    ::close(from_program[0]);
 }
 
 struct StampCase {

@@ -22,7 +22,9 @@
 // (a full disk): the console names the error on standard error and exits
 // with 74, unless a signal came first. Ctrl+Z stops the engines with the
 // console, and their clocks count only the time it ran; so does a stop
-// from outside (SIGSTOP) for the console, once it is continued. Too few files
+// from outside (SIGSTOP) for the console, once it is continued. Sent to the
+// background (bg), it reads nothing of what is typed on its terminal, which
+// is the shell's, until it is brought back (fg, once). Too few files
 // allowed open to run (ulimit -n), or a thread that cannot be started (ulimit
 // -u, ulimit -v), are told on standard error, with the exit status 1. A
 // per-user folder or tournaments folder that cannot be made (started in a
@@ -86,7 +88,13 @@ void feed(GuiManager& manager, const ConsoleInbox& inbox, QuitSignals& signals, 
             manager.command("0 quit");
             quit_asked = true;
         }
-        if (ready > 0 && ready_fds[0].revents != 0) {
+        // In the background the console leaves the terminal's input to the
+        // shell (fg among it) and reads once it is in the foreground: a read
+        // there would stop it just as fg gives it the terminal, which bash
+        // does without a continue for a job it takes for running.
+        if (ready > 0 && ready_fds[0].revents != 0 && JobControl::in_background_on(STDIN_FILENO)) {
+            poll(nullptr, 0, poll_ms);
+        } else if (ready > 0 && ready_fds[0].revents != 0) {
             char buffer[4096];
             ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
             if (count <= 0) {
