@@ -1,3 +1,4 @@
+#include "engines/chess_clock.h"
 #include "engines/timer.h"
 #include "process/engine_groups.h"
 #include "process/job_control.h"
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <poll.h>
 #include <string>
@@ -193,6 +196,74 @@ TEST(Timer, AStopOfAProgramThatFollowsStopsIsLeftOutOnceItIsContinued)
         EXPECT_LE(elapsed, (whole - stopped_for + allowance).count()) << "signal " << signal;
         EXPECT_GT(elapsed, 0.0) << "signal " << signal;
     }
+}
+
+// How often the thread has gone to sleep of its own accord so far.
+long voluntary_switches(pid_t process, pid_t thread)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("voluntary_ctxt_switches:")) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return -1;
+}
+
+// The watch for stops the program cannot see sleeps while no player's clock
+// runs, so that a program at rest wakes no more often for it, and looks
+// once an allowance while one runs.
+TEST(Timer, TheWatchForUnseenStopsRestsWhileNoPlayersClockRuns)
+{
+    int to_program[2];
+    int from_program[2];
+    ASSERT_EQ(::pipe(to_program), 0);
+    ASSERT_EQ(::pipe(from_program), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        SignalActions::note_start();
+        JobControl::follow_stops();
+        ChessClock clock;
+        char command = 0;
+        while (::write(from_program[1], &command, 1) == 1 && ::read(to_program[0], &command, 1) == 1 &&
+               command == 's') {
+            clock.start();
+        }
+        ::_exit(0);
+    }
+    const struct Ended {
+        pid_t pid;
+        ~Ended()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ended{program};
+    ::close(to_program[0]);
+    ::close(from_program[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(from_program[0], &ready, 1), 1);
+    pid_t watch = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name == "unseen-stops")
+            watch = std::stoi(task.path().filename().string());
+    }
+    ASSERT_NE(watch, 0);
+    const auto wakes_in_a_second = [&] {
+        const long before = voluntary_switches(program, watch);
+        std::this_thread::sleep_for(1s);
+        return voluntary_switches(program, watch) - before;
+    };
+    EXPECT_LE(wakes_in_a_second(), 1) << "at rest";
+    char start = 's';
+    ASSERT_EQ(::write(to_program[1], &start, 1), 1);
+    ASSERT_EQ(::read(from_program[0], &ready, 1), 1);
+    EXPECT_GE(wakes_in_a_second(), 5) << "while a player's clock runs";
+    ::close(to_program[1]);
+    ::close(from_program[0]);
 }
 
 // A continue that comes while the program stops itself after Ctrl+Z (as the
