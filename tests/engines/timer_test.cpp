@@ -266,6 +266,39 @@ TEST(Timer, TheWatchForUnseenStopsRestsWhileNoPlayersClockRuns)
     ::close(from_program[0]);
 }
 
+// The watch for stops the program cannot see hands a waiting continue to
+// the clock, which takes it only inside its own change: a continue taken
+// before would leave a reader free, between the two, to take the time since
+// the stop for a sign of life. The stop is left out, once.
+TEST(Timer, TheClockTakesAContinueInsideItsChange)
+{
+    const pid_t program = ::fork();
+    if (program == 0) {
+        sigset_t continued;
+        sigemptyset(&continued);
+        sigaddset(&continued, SIGCONT);
+        pthread_sigmask(SIG_BLOCK, &continued, nullptr);
+        ProgramClock::ran_at(std::chrono::steady_clock::now());
+        const auto before = ProgramClock::now();
+        // The program stopped from outside: a continue waits for the watch.
+        std::this_thread::sleep_for(300ms);
+        ::raise(SIGCONT);
+        const auto during = ProgramClock::now();
+        ProgramClock::continued();
+        const auto after = ProgramClock::now();
+        sigset_t pending;
+        sigpending(&pending);
+        const bool taken = sigismember(&pending, SIGCONT) == 0;
+        const bool left_out = after - before < 300ms && during - before <= ProgramClock::unseen_stop_allowance;
+        ::_exit((taken ? 0 : 1) | (left_out ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the continue is still waiting after the clock's change";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the stop was counted";
+}
+
 // A continue that comes while the program stops itself after Ctrl+Z (as the
 // shell's fg or bg sends one) ends that stop: the program runs on. The
 // program's own group stands here for an engine's, so that the handler, as it
