@@ -1,8 +1,10 @@
 // The program: reads the board size (a wrong command line is told, and the
 // window opens all the same), builds the main window and runs the toolkit
-// until the window goes.
+// until the window goes. Too few files allowed open to start (ulimit -n) are
+// told before the toolkit starts, with the exit status 1.
 #include "app/board_size_argument.h"
 #include "app/interface.h"
+#include "process/descriptor_room.h"
 #include "process/job_control.h"
 #include "process/quit_signals.h"
 #include "process/signal_actions.h"
@@ -16,6 +18,16 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// The files that the window opens to start, besides those open before it
+// (the toolkit's display connection and wake-ups, fonts and settings, the
+// quit watch's pipe), with room to spare: the toolkit ends the program with
+// a trace trap when one of its own cannot be opened.
+constexpr int files_to_start = 16;
+
+}
+
 int main(int argc, char* argv[])
 {
     // Before the toolkit, whose display connection must not take a closed
@@ -23,6 +35,12 @@ int main(int argc, char* argv[])
     SignalActions::note_start();
     hold_standard_descriptors();
     JobControl::follow_stops();
+    if (const int room = descriptor_room(files_to_start); room < files_to_start) {
+        std::cerr << "torvane: the limit of open files (ulimit -n) is too low to run: the window needs "
+                  << files_to_start << " more files open to start, and only " << room << " can be opened"
+                  << std::endl;
+        return 1;
+    }
     const std::string program = argv[0];
     Gtk::Main kit(argc, argv, true);
     // What the toolkit leaves: its own options (--display, --class ...) are
