@@ -6,10 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdint>
+#include <cerrno>
+#include <ctime>
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <system_error>
 #include <thread>
@@ -28,9 +28,13 @@ constexpr const char* watch_thread_name = "unseen-stops";
 
 // How many clocks run now (UnseenStops::clock_started).
 std::atomic<int> g_running_clocks{0};
-// Written once the first clock starts, to wake the watch from its rest; -1
-// while there is none.
-std::atomic<int> g_wake{-1};
+// Sent to the watch's thread alone to wake it from its rest once the first
+// clock starts: a signal that the program otherwise leaves to its default
+// action, which is to ignore it.
+constexpr int wake_signal = SIGURG;
+// The watch's thread, once it rests on the descriptor.
+pthread_t g_watch_thread{};
+std::atomic<bool> g_watch_rests{false};
 
 // The signals that continue the program (signal_policy.h).
 sigset_t only_continue()
@@ -59,34 +63,35 @@ bool continue_pending()
     return false;
 }
 
-// The descriptors that the watch sleeps on: readable while a SIGCONT waits
-// (which stays waiting for ProgramClock::continued to take), and once the
-// first clock starts. -1 for one that could not be made (too few files
-// allowed open): the watch then looks once an allowance, at rest too.
-struct WatchDescriptors {
-    int continued = -1;
-    int wake = -1;
-};
+// Takes the wake signal sent to this thread, if one waits, without waiting.
+void take_wake() noexcept
+{
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, wake_signal);
+    const timespec no_wait{};
+    while (sigtimedwait(&only, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+}
 
 // The watch's thread, which takes no signal: so no handler that changes
 // ProgramClock can interrupt it while it changes the clock itself. It looks
 // for a waiting SIGCONT instead of taking one, as one that it took before
 // ProgramClock::continued would leave the clock's readers free to take the
-// time since the stop for a sign of life. While no clock runs it sleeps
-// until a SIGCONT comes or a clock starts: the program at rest wakes no
-// more often for it.
-void watch_for_continue(WatchDescriptors descriptors)
+// time since the stop for a sign of life. While no clock runs it sleeps on
+// the descriptor, readable while a SIGCONT waits or once the wake signal
+// comes, so that the program at rest wakes no more often for it; without
+// one (too few files allowed open) it looks once an allowance, at rest too.
+void watch_for_continue(int waiting)
 {
     pthread_setname_np(pthread_self(), watch_thread_name);
-    const bool can_rest = descriptors.continued >= 0 && descriptors.wake >= 0;
+    const bool can_rest = waiting >= 0;
     for (;;) {
         const bool clocks_run = g_running_clocks.load() > 0;
-        pollfd ready[] = {{descriptors.continued, POLLIN, 0}, {descriptors.wake, POLLIN, 0}};
+        pollfd ready{waiting, POLLIN, 0};
         const int interval = static_cast<int>(look_interval.count());
-        if (poll(ready, 2, clocks_run || !can_rest ? interval : -1) > 0 && ready[1].revents != 0) {
-            std::uint64_t count = 0;
-            (void)!read(descriptors.wake, &count, sizeof count);
-        }
+        poll(&ready, can_rest ? 1 : 0, clocks_run || !can_rest ? interval : -1);
+        take_wake();
         // A moment read after a stop could be taken for one before it: one
         // read while SIGCONT waits is left to the continue.
         const auto moment = std::chrono::steady_clock::now();
@@ -104,32 +109,30 @@ void UnseenStops::watch()
 {
     static const bool started = [] {
         const sigset_t continued = only_continue();
-        WatchDescriptors descriptors;
-        descriptors.continued = signalfd(-1, &continued, SFD_CLOEXEC | SFD_NONBLOCK);
-        descriptors.wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        sigset_t woken = continued;
+        sigaddset(&woken, wake_signal);
+        const int waiting = signalfd(-1, &woken, SFD_CLOEXEC | SFD_NONBLOCK);
         sigset_t all;
         sigfillset(&all);
         sigset_t before;
         pthread_sigmask(SIG_BLOCK, &all, &before);
         bool running = true;
         try {
-            std::thread(watch_for_continue, descriptors).detach();
+            std::thread watch(watch_for_continue, waiting);
+            g_watch_thread = watch.native_handle();
+            watch.detach();
         } catch (const std::system_error&) {
             running = false;
         }
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (running) {
-            g_wake = descriptors.wake;
+            g_watch_rests = waiting >= 0;
             // From here on the clock runs only so far past the program's
             // last sign of life.
             ProgramClock::ran_at(std::chrono::steady_clock::now());
             pthread_sigmask(SIG_BLOCK, &continued, nullptr);
-        } else {
-            for (const int descriptor : {descriptors.continued, descriptors.wake}) {
-                if (descriptor >= 0) {
-                    close(descriptor);
-                }
-            }
+        } else if (waiting >= 0) {
+            close(waiting);
         }
         return running;
     }();
@@ -138,11 +141,8 @@ void UnseenStops::watch()
 
 void UnseenStops::clock_started() noexcept
 {
-    if (g_running_clocks.fetch_add(1) == 0) {
-        if (const int wake = g_wake.load(); wake >= 0) {
-            const std::uint64_t one = 1;
-            (void)!write(wake, &one, sizeof one);
-        }
+    if (g_running_clocks.fetch_add(1) == 0 && g_watch_rests.load()) {
+        pthread_kill(g_watch_thread, wake_signal);
     }
 }
 
