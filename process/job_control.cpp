@@ -7,6 +7,7 @@
 #include "process/unseen_stops.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -46,23 +47,30 @@ void drop_waiting(int signal) noexcept
 void stop_with_engines(int signal)
 {
     const int saved = errno;
+    const auto taken = std::chrono::steady_clock::now();
     const bool first = !g_taking_stop.exchange(true);
+    // A continue that came since the signal was taken ends the stop before
+    // it begins. Looked for before the stop is sent, which discards a
+    // continue that waits, as the system discards any continue that a stop
+    // follows.
+    const bool continued = ProgramClock::continue_since(taken);
     // The stop is sent at once with the signal's default action, to wait,
     // blocked while its handler runs, for the moment the handler unblocks
     // it: a continue that comes from here on (fg, bg, SIGCONT from outside)
-    // discards it, as the system discards any stop that a continue follows,
-    // and the program goes on.
+    // discards it in turn, and the program goes on.
     SignalActions::reset(signal);
     raise(signal);
     if (first) {
         ProgramClock::stop_begins();
         EngineGroups::signal_all(SIGSTOP);
     }
-    // A job stopped for touching the terminal that is in the foreground by
-    // now needs no stop: fg gave it the terminal, with a continue that may
-    // have come before the stop was sent, or with none (bash sends none to a
-    // job that it has not seen stop yet).
-    if (signal != SIGTSTP && in_foreground()) {
+    // Nor does one continued after the signal was taken, before the stop
+    // was sent (the watch for unseen stops notes each continue, which no
+    // thread but its own takes), or a job stopped for touching the terminal
+    // that is in the foreground by now: fg gave it the terminal, with a
+    // continue, or with none (bash sends none to a job that it has not seen
+    // stop yet).
+    if (continued || ProgramClock::continue_since(taken) || (signal != SIGTSTP && in_foreground())) {
         drop_waiting(signal);
     }
     sigset_t only;
