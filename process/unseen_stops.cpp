@@ -84,7 +84,6 @@ void take_wake() noexcept
 // one (too few files allowed open) it looks once an allowance, at rest too.
 void watch_for_continue(int waiting)
 {
-    pthread_setname_np(pthread_self(), watch_thread_name);
     const bool can_rest = waiting >= 0;
     for (;;) {
         const bool clocks_run = g_running_clocks.load() > 0;
@@ -120,6 +119,7 @@ void UnseenStops::watch()
         try {
             std::thread watch(watch_for_continue, waiting);
             g_watch_thread = watch.native_handle();
+            pthread_setname_np(g_watch_thread, watch_thread_name);
             watch.detach();
         } catch (const std::system_error&) {
             running = false;
