@@ -49,10 +49,9 @@ void stop_with_engines(int signal)
     const int saved = errno;
     const auto taken = std::chrono::steady_clock::now();
     const bool first = !g_taking_stop.exchange(true);
-    // A continue that came since the signal was taken ends the stop before
-    // it begins. Looked for before the stop is sent, which discards a
-    // continue that waits, as the system discards any continue that a stop
-    // follows.
+    // A continue that waits now came since the signal was taken: it is
+    // looked for before the stop is sent, which discards it, as the system
+    // discards any continue that a stop follows.
     const bool continued = ProgramClock::continue_since(taken);
     // The stop is sent at once with the signal's default action, to wait,
     // blocked while its handler runs, for the moment the handler unblocks
@@ -64,12 +63,12 @@ void stop_with_engines(int signal)
         ProgramClock::stop_begins();
         EngineGroups::signal_all(SIGSTOP);
     }
-    // Nor does one continued after the signal was taken, before the stop
-    // was sent (the watch for unseen stops notes each continue, which no
-    // thread but its own takes), or a job stopped for touching the terminal
-    // that is in the foreground by now: fg gave it the terminal, with a
-    // continue, or with none (bash sends none to a job that it has not seen
-    // stop yet).
+    // The stop is taken back for a continue that came since the signal was
+    // taken (one that waited then, or one that the watch for unseen stops,
+    // the only thread that takes them, took meanwhile), and for a job
+    // stopped for touching the terminal that is in the foreground by now:
+    // fg gave it the terminal, with a continue, or with none (bash sends
+    // none to a job that it has not seen stop yet).
     if (continued || ProgramClock::continue_since(taken) || (signal != SIGTSTP && in_foreground())) {
         drop_waiting(signal);
     }
