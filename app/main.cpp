@@ -1,9 +1,12 @@
 // The program: reads the board size (a wrong command line is told, and the
 // window opens all the same), builds the main window and runs the toolkit
 // until the window goes. Its messages, the window's and those of every part
-// below it, go to standard error, each begun with "torvane: ".
+// below it, go to standard error, each begun with "torvane: ". Too few files
+// allowed open to start (ulimit -n) are told before the toolkit starts, with
+// the exit status 1.
 #include "app/board_size_argument.h"
 #include "app/interface.h"
+#include "process/descriptor_room.h"
 #include "process/job_control.h"
 #include "process/program_messages.h"
 #include "process/quit_signals.h"
@@ -18,6 +21,16 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// The files that the window opens to start, besides those open before it
+// (the toolkit's display connection and wake-ups, fonts and settings, the
+// quit watch's pipe), with room to spare: the toolkit ends the program with
+// a trace trap when one of its own cannot be opened.
+constexpr int files_to_start = 16;
+
+}
+
 int main(int argc, char* argv[])
 {
     // Before the toolkit, whose display connection must not take a closed
@@ -27,6 +40,12 @@ int main(int argc, char* argv[])
     JobControl::follow_stops();
     StandardErrorSink messages("torvane");
     const ProgramMessages said_here(messages);
+    if (const int room = descriptor_room(files_to_start); room < files_to_start) {
+        ProgramMessages::say("the limit of open files (ulimit -n) is too low to run: the window needs " +
+                             std::to_string(files_to_start) + " more files open to start, and only " +
+                             std::to_string(room) + " can be opened");
+        return 1;
+    }
     const std::string program = argv[0];
     Gtk::Main kit(argc, argv, true);
     // What the toolkit leaves: its own options (--display, --class ...) are

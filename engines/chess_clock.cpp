@@ -14,7 +14,7 @@ std::int32_t add_ms(std::int32_t budget, std::uint32_t ms)
 }
 
 ChessClock::ChessClock()
-    : m_move_start(0), m_time_left(0), m_moves_per_session(0), m_session_time(0), m_increment(0), m_moves_made(0)
+    : Timer(Measures::player_time), m_move_start(0), m_time_left(0), m_moves_per_session(0), m_session_time(0), m_increment(0), m_moves_made(0)
 {
 }
 

@@ -7,6 +7,7 @@
 #include "engines/xboard_engine.h"
 #include "process/program_clock.h"
 #include "process/program_messages.h"
+#include "process/thread_start.h"
 
 #include <chrono>
 #include <exception>
@@ -143,7 +144,8 @@ void GuiEngine::start(int number, const std::string& path, int protocol, CVTrio 
 void GuiEngine::start_driver_thread()
 {
     BaseEngine* running = m_peng.get();
-    m_driver = std::thread([running] { guarded("GuiEngine driver thread", [running] { (*running)(); }); });
+    m_driver = start_thread("drive the engine",
+                            [running] { guarded("GuiEngine driver thread", [running] { (*running)(); }); });
 }
 
 void GuiEngine::note_failed_start()
@@ -158,7 +160,8 @@ void GuiEngine::note_failed_start()
 
 void GuiEngine::start_reader()
 {
-    m_reader = std::thread([this] { guarded("GuiEngine reader thread", [this] { m_engio(); }); });
+    m_reader = start_thread("read the engine's output",
+                            [this] { guarded("GuiEngine reader thread", [this] { m_engio(); }); });
 }
 
 void GuiEngine::respawn(const std::string& path)

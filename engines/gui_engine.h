@@ -50,7 +50,9 @@ public:
     // load_failure says why. While
     // the handshake waits, cancel is asked often: once it says so, the
     // engine is quit at once and no driver is started.
-    // Throws std::logic_error for a protocol code outside 0..3.
+    // Throws std::logic_error for a protocol code outside 0..3, and
+    // std::runtime_error, in the user's words, when a thread for the engine
+    // cannot be started.
     void load(int number, const std::string& path, int protocol, CVTrio manager_queue,
               const HandshakeCancel& cancel = {});
     // Why the last load left no running engine, in words ("it ended with

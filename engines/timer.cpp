@@ -1,15 +1,21 @@
 #include "engines/timer.h"
 
 #include "process/program_clock.h"
+#include "process/unseen_stops.h"
 
 #include <chrono>
 #include <cstdio>
 
-Timer::Timer() : m_run_start(0), m_total_ns(0.0), m_stopped(true) {}
+Timer::Timer() : Timer(Measures::program_time) {}
+
+Timer::Timer(Measures measures) : m_run_start(0), m_total_ns(0.0), m_stopped(true), m_measures(measures) {}
+
+Timer::~Timer() { note_running(false); }
 
 void Timer::start()
 {
     std::lock_guard lock(m_mutex);
+    note_running(true);
     m_stopped = false;
     m_run_start = running_ns();
 }
@@ -20,6 +26,7 @@ void Timer::stop()
     if (m_stopped) {
         return;
     }
+    note_running(false);
     m_stopped = true;
     m_total_ns += static_cast<double>(running_ns() - m_run_start);
 }
@@ -27,8 +34,21 @@ void Timer::stop()
 void Timer::reset()
 {
     std::lock_guard lock(m_mutex);
+    note_running(false);
     m_stopped = true;
     m_total_ns = 0.0;
+}
+
+void Timer::note_running(bool running)
+{
+    if (m_measures != Measures::player_time || running != m_stopped) {
+        return;
+    }
+    if (running) {
+        UnseenStops::clock_started();
+    } else {
+        UnseenStops::clock_stopped();
+    }
 }
 
 Seconds Timer::elapsed()

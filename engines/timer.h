@@ -12,7 +12,19 @@
 // holding one builds a fresh, stopped Timer when it is copied.
 class Timer {
 public:
+    // What a stopwatch measures.
+    enum class Measures {
+        // Times of the program's own (a log, a wait).
+        program_time,
+        // A player's clock: while one runs, the watch for stops the program
+        // cannot see looks for them often (UnseenStops).
+        player_time,
+    };
+
+    // A stopwatch of the program's own times.
     Timer();
+    explicit Timer(Measures measures);
+    ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
@@ -40,6 +52,10 @@ public:
     static std::string arrival_stamp_of(std::uint64_t ms);
 
 private:
+    // Tells UnseenStops that the stopwatch goes from stopped to running or
+    // back, for a player's clock; m_mutex held.
+    void note_running(bool running);
+
     // The system clock's time since the epoch.
     static std::int64_t now_ns();
     static std::uint64_t now_ms();
@@ -49,5 +65,6 @@ private:
     std::int64_t m_run_start;
     double m_total_ns;
     bool m_stopped;
+    Measures m_measures;
     std::mutex m_mutex;
 };

@@ -59,8 +59,8 @@ private:
     Gdk::RGBA m_white_colour;
     Gdk::RGBA m_green;
     Gdk::RGBA m_grey;
-    Timer m_white_timer;
-    Timer m_black_timer;
+    Timer m_white_timer{Timer::Measures::player_time};
+    Timer m_black_timer{Timer::Measures::player_time};
     ClockTimes m_times;
     bool m_white_running = false;
     bool m_black_running = false;

@@ -1,5 +1,6 @@
 #include "process/output_thread.h"
 
+#include "process/thread_start.h"
 #include "process/write_whole.h"
 
 #include <condition_variable>
@@ -23,7 +24,9 @@ struct OutputThread::Shared {
 
 OutputThread::OutputThread(int descriptor) : m_shared(std::make_shared<Shared>())
 {
-    std::thread(write_until_ended, m_shared, descriptor).detach();
+    start_thread("write the standard output", [shared = m_shared, descriptor] {
+        write_until_ended(shared, descriptor);
+    }).detach();
 }
 
 OutputThread::~OutputThread()

@@ -11,7 +11,9 @@
 // write failed; from then on what is handed over is dropped.
 class OutputThread {
 public:
-    // Starts the thread that writes to the descriptor.
+    // Starts the thread that writes to the descriptor, the program's
+    // standard output. Throws std::runtime_error, in the user's words, when
+    // no thread can be started (start_thread).
     explicit OutputThread(int descriptor);
     // Ends the thread once it has written what waits; never waits for that
     // itself: a thread still writing is left to the program's end.

@@ -22,6 +22,9 @@ std::atomic<std::int64_t> g_stop_began_ns{0};
 std::atomic<std::int64_t> g_ran_ns{0};
 // When the latest stop left out ended; 0 before the first.
 std::atomic<std::int64_t> g_stop_ended_ns{0};
+// When continued last found a SIGCONT waiting, just before it took it; 0
+// before the first.
+std::atomic<std::int64_t> g_continue_taken_ns{0};
 static_assert(std::atomic<std::int64_t>::is_always_lock_free && std::atomic<std::uint64_t>::is_always_lock_free);
 
 constexpr std::int64_t allowance_ns =
@@ -152,6 +155,9 @@ void ProgramClock::continued() noexcept
     // life; once it is taken, readers may, and no clock is read before the
     // change ends: the last sign of life before the stop is read first.
     const std::int64_t ran = g_ran_ns.load(std::memory_order_acquire);
+    // Noted before the continue is taken, so that whoever no longer finds it
+    // waiting finds it noted, and no later than it came.
+    g_continue_taken_ns.store(steady_ns(), std::memory_order_seq_cst);
     take_continue();
     if (g_stop_began_ns.load(std::memory_order_acquire) == 0 && ran != 0) {
         const std::int64_t now = steady_ns();
@@ -162,6 +168,13 @@ void ProgramClock::continued() noexcept
         raise_to(g_ran_ns, now);
     }
     end_change();
+}
+
+bool ProgramClock::continue_since(std::chrono::steady_clock::time_point moment) noexcept
+{
+    const std::int64_t at = std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
+    // Looked for waiting first: one taken meanwhile is noted by then.
+    return continue_waiting() || g_continue_taken_ns.load(std::memory_order_seq_cst) >= at;
 }
 
 std::optional<std::chrono::steady_clock::duration> ProgramClock::since_last_stop() noexcept

@@ -45,6 +45,11 @@ public:
     // out from now on; no clock is read meanwhile.
     static void continued() noexcept;
 
+    // Whether a continue (SIGCONT) came at or after the moment of the
+    // system's steady clock: one that continued took since, or one that
+    // waits for it. Async-signal-safe.
+    static bool continue_since(std::chrono::steady_clock::time_point moment) noexcept;
+
     // The real time since the latest stop that was left out ended: 0 while
     // one is under way or its continue is not taken yet, none before the
     // first. Any thread.

@@ -31,7 +31,9 @@ public:
     // Without a bound, printing never waits. With one, a flush, or a block
     // that fills, waits while more than that many bytes wait to be written,
     // until a write has failed or one of the signals has come: nothing
-    // printed is left out, and what waits stays bounded.
+    // printed is left out, and what waits stays bounded. Throws
+    // std::runtime_error, in the user's words, when its thread cannot be
+    // started.
     explicit StandardOutput(const QuitSignals& signals, std::optional<std::size_t> backlog_bound = std::nullopt);
     // Gives std::cout its buffer back, and what is left to be written to the
     // writing thread, if any, without waiting for it.

@@ -2,7 +2,8 @@
 // engines (stockfish) loaded and idle: in manager-console and in the main
 // window. For each it prints the wake-ups per second of the whole process
 // (context switches of all its threads), its CPU time, the engines' own
-// wake-ups, and each thread's wake-ups with the system call it sleeps in.
+// wake-ups, and each thread's wake-ups with the system call it sleeps in,
+// and the figures from before the watch for stops the program cannot see.
 // One engine is loaded with "load 1 filename"; two are the players of a
 // one-game tournament (stockfish against itself from a mate in one), which
 // stay loaded after its end.
@@ -38,6 +39,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string engine_path = "/usr/games/stockfish";
+
+// Wake-ups per second at rest, before the programs watched for stops they
+// cannot see: the figures that a program at rest keeps
+// to, the watch resting with it.
+constexpr double console_before_watch = 24.6;
+constexpr double window_before_watch = 24.8;
 const std::string engine_program = "stockfish";
 const std::string tournament = "Rest";
 
@@ -317,7 +324,9 @@ int main(int argc, char** argv)
     std::filesystem::current_path(dir);
     int status = 0;
     try {
-        std::cout << "rest of " << rest.count() << " s per case" << std::endl;
+        std::cout << "rest of " << rest.count() << " s per case; before the watch for stops the program cannot "
+                     "see, the console woke "
+                  << console_before_watch << "/s and the window " << window_before_watch << "/s" << std::endl;
         measure_console(dir, rest, settle);
         int gtk_argc = 1;
         Gtk::Main kit(gtk_argc, argv, true);

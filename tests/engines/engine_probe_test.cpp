@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <pty.h>
 #include <sstream>
@@ -171,6 +172,16 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
             const rlimit few{static_cast<rlim_t>(how.open_files), static_cast<rlim_t>(how.open_files)};
             ::setrlimit(RLIMIT_NOFILE, &few);
         }
+        // As large a core file as the system allows, written beside the
+        // output, so that one is written where the probe does not prevent it
+        // itself.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = core.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &core);
+        if (::chdir(std::filesystem::path(output).parent_path().c_str()) != 0) {
+            ::_exit(126);
+        }
         ::execl(ENGINE_PROBE, ENGINE_PROBE, how.engine.c_str(), how.protocol.empty() ? nullptr : how.protocol.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
@@ -192,7 +203,8 @@ pid_t start_probe(const std::string& output, const std::vector<std::pair<std::st
 // page, the pipe full before the signal comes): the probe ends within the
 // quit bound, says so where it can be read, unloads the engine (no process of
 // it is left) and then ends by the signal (the shell's status 128 and the
-// signal), Ctrl+\ (SIGQUIT) as Ctrl+C. A signal ignored from the probe's
+// signal), Ctrl+\ (SIGQUIT) as Ctrl+C, with no core file where the system
+// would write one. A signal ignored from the probe's
 // start changes nothing before that. Output nobody reads any more stops the
 // probe as a quit signal does (with SIGPIPE's number when no other came
 // first: a flooding engine fills it without a signal), never by killing it,
@@ -261,6 +273,7 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         }
         if (test.signal != 0) {
             EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == test.signal) << row << " status " << status;
+            EXPECT_FALSE(WIFSIGNALED(status) && WCOREDUMP(status)) << row << ": a core file was written";
         } else {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPIPE) << row << " status " << status;
         }

@@ -1,4 +1,6 @@
+#include "engines/chess_clock.h"
 #include "engines/timer.h"
+#include "process/engine_groups.h"
 #include "process/job_control.h"
 #include "process/program_clock.h"
 #include "process/signal_actions.h"
@@ -10,6 +12,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <poll.h>
 #include <string>
@@ -192,6 +196,157 @@ TEST(Timer, AStopOfAProgramThatFollowsStopsIsLeftOutOnceItIsContinued)
         EXPECT_LE(elapsed, (whole - stopped_for + allowance).count()) << "signal " << signal;
         EXPECT_GT(elapsed, 0.0) << "signal " << signal;
     }
+}
+
+// How often the thread has gone to sleep of its own accord so far.
+long voluntary_switches(pid_t process, pid_t thread)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/task/" + std::to_string(thread) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("voluntary_ctxt_switches:")) {
+            return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return -1;
+}
+
+// The watch for stops the program cannot see sleeps while no player's clock
+// runs, so that a program at rest wakes no more often for it, and looks
+// once an allowance while one runs.
+TEST(Timer, TheWatchForUnseenStopsRestsWhileNoPlayersClockRuns)
+{
+    int to_program[2];
+    int from_program[2];
+    ASSERT_EQ(::pipe(to_program), 0);
+    ASSERT_EQ(::pipe(from_program), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        SignalActions::note_start();
+        JobControl::follow_stops();
+        ChessClock clock;
+        char command = 0;
+        while (::write(from_program[1], &command, 1) == 1 && ::read(to_program[0], &command, 1) == 1 &&
+               command == 's') {
+            clock.start();
+        }
+        ::_exit(0);
+    }
+    const struct Ended {
+        pid_t pid;
+        ~Ended()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ended{program};
+    ::close(to_program[0]);
+    ::close(from_program[1]);
+    char ready = 0;
+    ASSERT_EQ(::read(from_program[0], &ready, 1), 1);
+    pid_t watch = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name == "unseen-stops")
+            watch = std::stoi(task.path().filename().string());
+    }
+    ASSERT_NE(watch, 0);
+    const auto wakes_in_a_second = [&] {
+        const long before = voluntary_switches(program, watch);
+        std::this_thread::sleep_for(1s);
+        return voluntary_switches(program, watch) - before;
+    };
+    EXPECT_LE(wakes_in_a_second(), 1) << "at rest";
+    char start = 's';
+    ASSERT_EQ(::write(to_program[1], &start, 1), 1);
+    ASSERT_EQ(::read(from_program[0], &ready, 1), 1);
+    EXPECT_GE(wakes_in_a_second(), 5) << "while a player's clock runs";
+    ::close(to_program[1]);
+    ::close(from_program[0]);
+}
+
+// The watch for stops the program cannot see hands a waiting continue to
+// the clock, which takes it only inside its own change: a continue taken
+// before would leave a reader free, between the two, to take the time since
+// the stop for a sign of life. The stop is left out, once.
+TEST(Timer, TheClockTakesAContinueInsideItsChange)
+{
+    const pid_t program = ::fork();
+    if (program == 0) {
+        sigset_t continued;
+        sigemptyset(&continued);
+        sigaddset(&continued, SIGCONT);
+        pthread_sigmask(SIG_BLOCK, &continued, nullptr);
+        ProgramClock::ran_at(std::chrono::steady_clock::now());
+        const auto before = ProgramClock::now();
+        // The program stopped from outside: a continue waits for the watch.
+        std::this_thread::sleep_for(300ms);
+        ::raise(SIGCONT);
+        const auto during = ProgramClock::now();
+        ProgramClock::continued();
+        const auto after = ProgramClock::now();
+        sigset_t pending;
+        sigpending(&pending);
+        const bool taken = sigismember(&pending, SIGCONT) == 0;
+        const bool left_out = after - before < 300ms && during - before <= ProgramClock::unseen_stop_allowance;
+        ::_exit((taken ? 0 : 1) | (left_out ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the continue is still waiting after the clock's change";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the stop was counted";
+}
+
+// A continue that comes while the program stops itself after Ctrl+Z (as the
+// shell's fg or bg sends one) ends that stop: the program runs on. The
+// program's own group stands here for an engine's, so that the handler, as it
+// stops the engines, stops the program itself, which the test continues then.
+TEST(Timer, AContinueWhileTheProgramStopsItselfEndsThatStop)
+{
+    int to_program[2];
+    int from_program[2];
+    ASSERT_EQ(::pipe(to_program), 0);
+    ASSERT_EQ(::pipe(from_program), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        // Not orphaned, as in the test above.
+        ::setpgid(0, 0);
+        SignalActions::note_start();
+        JobControl::follow_stops();
+        EngineGroups::add(::getpgrp());
+        char go = 0;
+        if (::write(from_program[1], &go, 1) != 1 || ::read(to_program[0], &go, 1) != 1)
+            ::_exit(1);
+        ::_exit(::write(from_program[1], &go, 1) == 1 ? 0 : 1);
+    }
+    const struct Ended {
+        pid_t pid;
+        ~Ended()
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ended{program};
+    ::close(to_program[0]);
+    ::close(from_program[1]);
+    const auto answered = [&] {
+        pollfd ready{from_program[0], POLLIN, 0};
+        const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(scaled(10s).duration());
+        char byte = 0;
+        return ::poll(&ready, 1, static_cast<int>(bound.count())) == 1 && ::read(from_program[0], &byte, 1) == 1;
+    };
+    ASSERT_TRUE(answered());
+    ::kill(program, SIGTSTP);
+    ASSERT_TRUE(torvane_test::eventually([program] { return torvane_test::process_stopped(program); }, 5s));
+    ::kill(program, SIGCONT);
+    char go = 0;
+    ASSERT_EQ(::write(to_program[1], &go, 1), 1);
+    EXPECT_TRUE(answered()) << "the program stopped again after it was continued";
+    EXPECT_FALSE(torvane_test::process_stopped(program));
+    ::close(to_program[1]);
+    ::close(from_program[0]);
 }
 
 struct StampCase {

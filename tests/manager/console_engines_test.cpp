@@ -270,7 +270,8 @@ TEST(ConsoleEngines, AUciEngineThatAnswersLateIsNamedAndPlays)
 
 // However it is asked to quit, the console ends within the quit bound, and
 // every process of its engine with it: one that ignores "quit" and SIGTERM
-// while it searches, and a wrapper that is still sleeping before its engine
+// while it searches (two such, playing a tournament game, are ended side by
+// side), and a wrapper that is still sleeping before its engine
 // starts, whose load the quit cancels without a failure. The bound is the
 // engine's quit timeout and a slack below a second one; a quit that waited
 // out the late engine's first answer would take far longer. A signal ignored
@@ -287,18 +288,38 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         bool late;
         int ignored = 0;
         bool output_stalled = false;
+        // Both slots hold such an engine: they are ended side by side.
+        bool two = false;
     } cases[] = {
         {"0 quit", "", false},           {"", "", false},                 {"0 quit", "", true},
         {"SIGTERM", "hang_hard", false}, {"SIGINT", "hang_hard", false},  {"SIGHUP", "hang_hard", false},
         {"SIGQUIT", "hang_hard", false},
         {"SIGTERM", "", true},           {"SIGTERM", "hang_hard", false, SIGHUP},
         {"0 quit", "", false, SIGINT},   {"SIGINT", "flood", false, 0, true},
+        {"SIGTERM", "hang_hard,hold", false, 0, false, true},
+        {"0 quit", "hang_hard,hold", false, 0, false, true},
     };
-    for (const auto& [how, mode, late, ignored, output_stalled] : cases) {
+    for (const auto& [how, mode, late, ignored, output_stalled, two] : cases) {
         const std::string what = std::string(how) + " " + mode + (late ? " late" : "") + " ignoring " +
-                                 std::to_string(ignored) + (output_stalled ? " output stalled" : "");
+                                 std::to_string(ignored) + (output_stalled ? " output stalled" : "") +
+                                 (two ? " two engines" : "");
         ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", mode}}, ignored);
-        if (late) {
+        if (two) {
+            // A tournament game of the two, White searching.
+            const std::string input = console.dir() + "/white-input";
+            write_engines_cfg(console, {{"W",
+                                         scripted_fake_engine(console.dir(), "w.sh", "e2e4", "fake_engine",
+                                                              {{"TORVANE_FAKE_RECORD", input}}),
+                                         "uci"},
+                                        {"B", scripted_fake_engine(console.dir(), "b.sh", "e7e5"), "uci"}});
+            write_tournament(console, {.event = "Hung", .level = "sudden_death 0 5:00 0", .participants = {"W", "B"},
+                                       .games = {{"1", 0, 1, 2}}});
+            console.send("0 load_tournament Hung");
+            console.send("0 start_tournament");
+            ASSERT_TRUE(eventually([&] { return console.read_file("white-input").find("\ngo ") != std::string::npos; },
+                                   20s))
+                << what;
+        } else if (late) {
             console.send("0 load 0 filename " + write_late_wrapper(console));
         } else {
             ASSERT_EQ(answer_to(console, "0 load 1 filename " + ConsoleSession::fake_engine()), fresh_engine_lines())
@@ -306,7 +327,7 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
             console.send("0 analyzeposition");
         }
         const std::vector<pid_t> engines = started_engines(console);
-        ASSERT_EQ(engines.size(), 1u) << what;
+        ASSERT_EQ(engines.size(), two ? 2u : 1u) << what;
         if (output_stalled) {
             ASSERT_TRUE(eventually([&] { return blocked_writing_output(console.pid()); }, 20s)) << what;
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -347,7 +368,8 @@ TEST(ConsoleEngines, QuitUnloadsEveryEngineWithinBoundedTime)
         EXPECT_EQ(console.wait_exit(5s), 0) << what;
         EXPECT_LT(std::chrono::steady_clock::now() - start, Engio::quit_timeout + scaled_below(1500ms, Engio::quit_timeout))
             << what;
-        EXPECT_FALSE(process_group_running(engines.front())) << what;
+        for (const pid_t engine : engines)
+            EXPECT_FALSE(process_group_running(engine)) << what;
     }
 }
 

@@ -105,6 +105,12 @@ int RunnerDir::start(const std::string& name, RunnerLaunch launch)
             ::close(1);
             ::close(2);
         }
+        // As large a core file as the system allows, so that one is written
+        // where the runner does not prevent it itself.
+        rlimit core{};
+        ::getrlimit(RLIMIT_CORE, &core);
+        core.rlim_cur = core.rlim_max;
+        ::setrlimit(RLIMIT_CORE, &core);
         if (launch.open_files != 0) {
             ::close_range(3, ~0U, 0);
             const rlimit few{static_cast<rlim_t>(launch.open_files), static_cast<rlim_t>(launch.open_files)};
@@ -136,7 +142,7 @@ RunnerDir::Run RunnerDir::finish(int pid)
     const std::string out = m_started.at(pid);
     m_started.erase(pid);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines_of(read_whole(out)), read_whole(out + "-err"),
-            WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+            WIFSIGNALED(status) ? WTERMSIG(status) : 0, WIFSIGNALED(status) && WCOREDUMP(status)};
 }
 
 std::string RunnerDir::read(const std::string& name) const

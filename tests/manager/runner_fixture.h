@@ -51,6 +51,7 @@ public:
         std::vector<std::string> lines;  // standard output
         std::string errors;              // standard error
         int signal = 0;                  // the signal that ended it (finish only)
+        bool core_dumped = false;        // it left a core file (finish only; started with the system's largest)
     };
     // Runs "tournament-runner NAME" in the directory, stopped after the
     // timeout (a plain bound, scaled here; whole seconds).

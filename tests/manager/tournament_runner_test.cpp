@@ -2,6 +2,7 @@
 // comments of each game, the engines kept or replaced between games, games
 // ended by engine faults, files that cannot be read or written, and a run
 // resumed after a result that could not be saved.
+#include "engines/engio.h"
 #include "engines/first_answer_wait.h"
 #include "game/chess_game.h"
 #include "tests/engines/engine_receiver.h"
@@ -1451,7 +1452,8 @@ TEST(TournamentRunner, CtrlZStopsTheEnginesWithTheRunnerAndCountsOnNoClock)
 // end does, within the quit bound, with 128 and the signal as its exit
 // status, and no process of either engine is left. The game under way is not
 // recorded: the next run plays both games, each once. The runner ends by the
-// signal itself (the shell's status 128 and the signal). A signal ignored from
+// signal itself (the shell's status 128 and the signal), leaving no core file
+// where the system would write one. A signal ignored from
 // the runner's start (SIGHUP under nohup, Ctrl+C meant for the script whose
 // background job it is) changes nothing before that.
 TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGameAgain)
@@ -1462,7 +1464,11 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
         const char* black_mode;
         bool black_starting;
         int ignored = 0;
+        // White ignores "quit" and SIGTERM too: the two are ended side by
+        // side, within one quit bound.
+        bool white_hung = false;
     } cases[] = {{SIGINT, true, "hang,hold", false},
+                 {SIGTERM, false, "hang_hard,hold", false, 0, true},
                  {SIGTERM, false, "hang_hard,hold", false},
                  {SIGHUP, false, "hang,hold", false},
                  {SIGTERM, false, "", true},
@@ -1471,9 +1477,10 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
                  {SIGTERM, false, "hang,hold", false, SIGINT}};
     for (const auto& test : cases) {
         const std::string row = std::to_string(test.signal) + (test.black_starting ? " starting" : "") +
-                                " ignoring " + std::to_string(test.ignored);
+                                " ignoring " + std::to_string(test.ignored) + (test.white_hung ? " white hung" : "");
         RunnerDir dir;
-        fools_mate(dir, "Stopped", "");
+        fools_mate(dir, "Stopped", "", {{"1", 0, 1, 2}, {"2", 0, 1, 2}}, {}, "W",
+                   test.white_hung ? "export TORVANE_FAKE_MODE=hang_hard\n" : "");
         const std::string searching = dir.path() + "/black-input";
         scripted_fake_engine(dir.path(), "b", "e7e5 d8h4", "fake_engine",
                              {{"TORVANE_FAKE_MODE", test.black_mode}, {"TORVANE_FAKE_RECORD", searching}},
@@ -1496,12 +1503,18 @@ TEST(TournamentRunner, AQuitSignalEndsTheRunAndItsEnginesAndTheNextRunPlaysTheGa
         const auto took = signal_until_ended(runner, test.signal, test.to_group, std::chrono::seconds(5));
         const RunnerDir::Run stopped = dir.finish(runner);
         EXPECT_EQ(stopped.signal, test.signal) << row << stopped.errors;
+        EXPECT_FALSE(stopped.core_dumped) << row;
         // A run that waited out the starting engine's first answer would
         // take that wait: the bound stays below it however slow the build.
-        EXPECT_LT(took, test.black_starting
-                            ? scaled_below(std::chrono::milliseconds(3500), FirstAnswerWait::first_answer_wait)
-                            : scaled(std::chrono::milliseconds(3500)))
-            << row;
+        if (test.white_hung) {
+            // One after the other, the two would take two quit bounds.
+            EXPECT_LT(took, Engio::quit_timeout + scaled_below(1500ms, Engio::quit_timeout)) << row;
+        } else {
+            EXPECT_LT(took, test.black_starting
+                                ? scaled_below(std::chrono::milliseconds(3500), FirstAnswerWait::first_answer_wait)
+                                : scaled(std::chrono::milliseconds(3500)))
+                << row;
+        }
         EXPECT_TRUE(stopped.lines.empty()) << row;
         EXPECT_EQ(engines.size(), 2u) << row;
         for (const pid_t engine : engines) {

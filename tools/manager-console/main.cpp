@@ -24,11 +24,14 @@
 // (a full disk): the console names the error on standard error and exits
 // with 74, unless a signal came first. Ctrl+Z stops the engines with the
 // console, and their clocks count only the time it ran; so does a stop
-// from outside (SIGSTOP) for the console, once it is continued. Too few files
-// allowed open to run (ulimit -n) are told on standard error, with the exit
-// status 1. A per-user folder or tournaments folder that cannot be made
-// (started in a folder it cannot write, outside /home) is told on standard
-// error, and the console exits with 73 before it reads anything.
+// from outside (SIGSTOP) for the console, once it is continued. Sent to the
+// background (bg), it reads nothing of what is typed on its terminal, which
+// is the shell's, until it is brought back (fg, once). Too few files
+// allowed open to run (ulimit -n), or a thread that cannot be started (ulimit
+// -u, ulimit -v), are told on standard error, with the exit status 1. A
+// per-user folder or tournaments folder that cannot be made (started in a
+// folder it cannot write, outside /home) is told on standard error, and the
+// console exits with 73 before it reads anything.
 // "--help" and "-h" print the usage on standard output (status 0, or 74
 // when it cannot be written); any other word that begins with "-" is an
 // unknown option, told with the usage on standard error (status 2).
@@ -42,6 +45,7 @@
 #include "process/standard_descriptors.h"
 #include "process/standard_error_sink.h"
 #include "process/standard_output.h"
+#include "process/thread_start.h"
 #include "process/tool_arguments.h"
 #include "tools/manager-console/console_inbox.h"
 
@@ -96,7 +100,13 @@ void feed(GuiManager& manager, const ConsoleInbox& inbox, QuitSignals& signals, 
             manager.command("0 quit");
             quit_asked = true;
         }
-        if (ready > 0 && ready_fds[0].revents != 0) {
+        // In the background the console leaves the terminal's input to the
+        // shell (fg among it) and reads once it is in the foreground: a read
+        // there would stop it just as fg gives it the terminal, which bash
+        // does without a continue for a job it takes for running.
+        if (ready > 0 && ready_fds[0].revents != 0 && JobControl::in_background_on(STDIN_FILENO)) {
+            poll(nullptr, 0, poll_ms);
+        } else if (ready > 0 && ready_fds[0].revents != 0) {
             char buffer[4096];
             ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
             if (count <= 0) {
@@ -138,13 +148,14 @@ int main(int argc, char** argv)
         return 2;
     }
     std::optional<QuitSignals> signals;
+    std::optional<StandardOutput> output;
     try {
         signals.emplace(true);
+        output.emplace(*signals, output_backlog);
     } catch (const std::runtime_error& failure) {
         messages.say(failure.what());
         return 1;
     }
-    StandardOutput output(*signals, output_backlog);
     ConsoleInbox inbox(std::cout);
     // The manager makes the per-user folder, which fails in words here
     // rather than as an uncaught error there.
@@ -156,8 +167,14 @@ int main(int argc, char** argv)
     }
     GuiManager manager(argc > 0 ? argv[0] : "manager-console");
     manager.set_interface(&inbox);
-    std::thread thread(std::ref(manager));
-    feed(manager, inbox, *signals, output);
+    std::thread thread;
+    try {
+        thread = start_thread("run the game manager", std::ref(manager));
+    } catch (const std::runtime_error& failure) {
+        messages.say(failure.what());
+        return 1;
+    }
+    feed(manager, inbox, *signals, *output);
     if (!inbox.quit_seen()) {
         manager.command("0 quit");
     }
@@ -166,8 +183,8 @@ int main(int argc, char** argv)
         messages.finish();
         return end_after_signal(SIGPIPE);
     }
-    if (!output.flush_all() && signals->first() == 0) {
-        messages.say("standard output could not be written: " + output.failure());
+    if (!output->flush_all() && signals->first() == 0) {
+        messages.say("standard output could not be written: " + output->failure());
         return StandardOutput::write_failure_status;
     }
     return 0;

@@ -47,15 +47,16 @@
 //
 // Exit status: 0 when every game of the tournament has a result, and after
 // the usage asked for; 1 when the tournament is missing or unreadable,
-// another program plays it, the run stopped before its end, or too few files
-// may be open to run (ulimit -n); 2 for a wrong command line (an unknown
-// option among them); 73 when the per-user folder or its tournaments folder
-// cannot be made (started in a folder it cannot write, outside /home); 74
-// when the list, or the usage asked for, could not be written (a full
-// disk); 141 (SIGPIPE's) when a closed output stopped it. When a quit
-// signal stopped it first, it ends by that signal once its engines are ended
-// and the list printed, so that a script running it stops as at Ctrl+C (the
-// shell's status: 128 and the signal's number).
+// another program plays it, the run stopped before its end, too few files
+// may be open to run (ulimit -n), or a thread cannot be started (ulimit -u,
+// ulimit -v); 2 for a wrong command line (an unknown option among them); 73
+// when the per-user folder or its tournaments folder cannot be made (started
+// in a folder it cannot write, outside /home); 74 when the list, or the
+// usage asked for, could not be written (a full disk); 141 (SIGPIPE's) when
+// a closed output stopped it. When a quit signal stopped it first, it ends
+// by that signal once its engines are ended and the list printed, so that a
+// script running it stops as at Ctrl+C (the shell's status: 128 and the
+// signal's number).
 #include "files/home_dir.h"
 #include "manager/tournament_claim.h"
 #include "manager/tournament_games_left.h"
@@ -68,6 +69,7 @@
 #include "process/standard_descriptors.h"
 #include "process/standard_error_sink.h"
 #include "process/standard_output.h"
+#include "process/thread_start.h"
 #include "process/tool_arguments.h"
 #include "tournament/tournament.h"
 #include "tournament/tournament_argument.h"
@@ -171,12 +173,14 @@ bool report_finished_games(const Before& before, StandardOutput& output)
 }
 
 // Plays the tournament until the manager's loop returns; a quit signal,
-// also one that came before, stops the run as "quit" does.
+// also one that came before, stops the run as "quit" does. Throws
+// std::runtime_error, in the user's words, when the loop's thread cannot be
+// started.
 void play(const std::string& name, QuitSignals& signals)
 {
     TournamentManager manager;
     std::atomic<bool> over = false;
-    std::thread loop([&manager, &over] {
+    std::thread loop = start_thread("run the tournament", [&manager, &over] {
         manager();
         over = true;
     });
@@ -236,27 +240,33 @@ int main(int argc, char** argv)
         return 1;
     }
     std::optional<QuitSignals> signals;
+    std::optional<StandardOutput> output;
     try {
         signals.emplace(true);
+        output.emplace(*signals);
     } catch (const std::runtime_error& failure) {
         messages.say(failure.what());
         return 1;
     }
-    StandardOutput output(*signals);
     TournamentLock lock;
     const std::optional<Before> before = claim_before(name, lock);
     if (!before) {
         return 1;
     }
     if (signals->first() == 0) {
-        play(name, *signals);
+        try {
+            play(name, *signals);
+        } catch (const std::runtime_error& failure) {
+            messages.say(failure.what());
+            return 1;
+        }
     }
-    const bool finished = report_finished_games(*before, output);
+    const bool finished = report_finished_games(*before, *output);
     if (signals->first() != 0) {
         messages.finish();
         return end_after_signal(signals->first());
     }
-    if (output.failed()) {
+    if (output->failed()) {
         return StandardOutput::write_failure_status;
     }
     return finished ? 0 : 1;

@@ -1,0 +1,7 @@
+#pragma once
+
+// How many more files the program can have open at once, counted up to the
+// number wanted: /dev/null is opened until that many are open or the limit
+// of open files (ulimit -n) refuses one, and closed again. Called before the
+// program starts any other thread.
+int descriptor_room(int wanted);
