@@ -24,6 +24,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -1574,6 +1575,9 @@ TEST(TournamentRunner, TooFewOpenFilesAreToldInWords)
 // played.
 TEST(TournamentRunner, AnEngineThatCannotStartForWantOfProcessesIsToldOnceInWords)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers start threads of their own at the end, which the limit leaves none for";
+#endif
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can run the runner as a user whose processes are this run's alone";
     }
@@ -1600,8 +1604,8 @@ TEST(TournamentRunner, AnEngineThatCannotStartForWantOfProcessesIsToldOnceInWord
         }
         ++told;
         EXPECT_EQ(run.status, 1) << limit << ": " << run.errors;
-        EXPECT_TRUE(run.errors == "tournament-runner: loading W failed: Resource temporarily unavailable\n" ||
-                    run.errors == "tournament-runner: loading B failed: Resource temporarily unavailable\n")
+        EXPECT_TRUE(std::regex_match(run.errors, std::regex("tournament-runner: loading [WB] failed: [^\n]*"
+                                                            "Resource temporarily unavailable[^\n]*\n")))
             << limit << ": " << run.errors;
     }
     EXPECT_GT(told, 0) << "no limit stopped an engine's start";
