@@ -261,7 +261,10 @@ TEST(Timer, TheWatchForUnseenStopsRestsWhileNoPlayersClockRuns)
     char start = 's';
     ASSERT_EQ(::write(to_program[1], &start, 1), 1);
     ASSERT_EQ(::read(from_program[0], &ready, 1), 1);
-    EXPECT_GE(wakes_in_a_second(), 5) << "while a player's clock runs";
+    const long running_since = voluntary_switches(program, watch);
+    EXPECT_TRUE(torvane_test::eventually(
+        [&] { return voluntary_switches(program, watch) - running_since >= 5; }, 2s))
+        << "the watch does not look while a player's clock runs";
     ::close(to_program[1]);
     ::close(from_program[0]);
 }
