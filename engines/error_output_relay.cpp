@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <pthread.h>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@ namespace {
 // (a thread takes the mask of the thread that starts it): a reader that has
 // gone makes its write fail, and the signal stays pending on that thread
 // alone, where it does nothing.
-OutputThread writer_deaf_to_closed_pipes()
+std::optional<OutputThread> writer_deaf_to_closed_pipes()
 {
     sigset_t pipe_signal;
     sigset_t before;
@@ -23,7 +24,11 @@ OutputThread writer_deaf_to_closed_pipes()
         const sigset_t& mask;
         ~MaskBack() { pthread_sigmask(SIG_SETMASK, &mask, nullptr); }
     } mask_back{before};
-    return OutputThread(STDERR_FILENO);
+    try {
+        return std::optional<OutputThread>(std::in_place, STDERR_FILENO);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
 }
 
 }
@@ -36,7 +41,11 @@ ErrorOutputRelay& ErrorOutputRelay::instance()
     // program ends.
     static ErrorOutputRelay* const relay = [] {
         auto* made = new ErrorOutputRelay;
-        std::atexit([] { instance().m_writer.wait_written(end_wait); });
+        std::atexit([] {
+            if (std::optional<OutputThread>& writer = instance().m_writer) {
+                writer->wait_written(end_wait);
+            }
+        });
         return made;
     }();
     return *relay;
@@ -44,10 +53,10 @@ ErrorOutputRelay& ErrorOutputRelay::instance()
 
 void ErrorOutputRelay::pass_on(const char* bytes, std::size_t size)
 {
-    if (m_writer.waiting() + size > backlog_bound) {
+    if (!m_writer || m_writer->waiting() + size > backlog_bound) {
         return;
     }
-    m_writer.hand_over(std::string(bytes, size));
+    m_writer->hand_over(std::string(bytes, size));
 }
 
-std::size_t ErrorOutputRelay::waiting() const { return m_writer.waiting(); }
+std::size_t ErrorOutputRelay::waiting() const { return m_writer ? m_writer->waiting() : 0; }

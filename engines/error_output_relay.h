@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 
 // Passes what the engines write on their standard error on to the program's
 // own, written by a thread of its own, so that an engine's reader never
@@ -12,7 +13,8 @@
 // still read as they come and a quit is not held. What waits to be written
 // stays bounded: beyond the bound, what the engines write is left out.
 // A write to an error output whose reader has gone only fails; it does not
-// stop the program.
+// stop the program. Where no thread can be started for it (ulimit -u), what
+// the engines write is left out.
 class ErrorOutputRelay {
 public:
     // How many bytes may wait to be written before more are left out.
@@ -35,5 +37,5 @@ public:
 private:
     ErrorOutputRelay();
 
-    OutputThread m_writer;
+    std::optional<OutputThread> m_writer;
 };

@@ -3,7 +3,7 @@
 #include "process/write_whole.h"
 
 #include <chrono>
-#include <system_error>
+#include <stdexcept>
 #include <utility>
 
 #include <unistd.h>
@@ -12,8 +12,9 @@ StandardErrorSink::StandardErrorSink(std::string program) : m_prefix(std::move(p
 {
     try {
         m_writer.emplace(STDERR_FILENO);
-    } catch (const std::system_error&) {
-        // Said messages are then written as they come.
+    } catch (const std::runtime_error&) {
+        // No thread could be started: said messages are then written as
+        // they come.
     }
 }
 

@@ -25,6 +25,8 @@ ToolArguments read_tool_arguments(int argc, const char* const* argv)
     return arguments;
 }
 
+namespace {
+
 int show_usage(const std::string& usage, MessageSink& messages)
 {
     StandardOutput output;
@@ -34,4 +36,19 @@ int show_usage(const std::string& usage, MessageSink& messages)
     }
     messages.say("standard output could not be written: " + output.failure());
     return StandardOutput::write_failure_status;
+}
+
+}
+
+std::optional<int> status_of_options(const ToolArguments& arguments, const std::string& usage,
+                                     MessageSink& messages)
+{
+    if (arguments.help) {
+        return show_usage(usage, messages);
+    }
+    if (!arguments.unknown_option.empty()) {
+        messages.say("unknown option \"" + arguments.unknown_option + "\"\n" + usage);
+        return 2;
+    }
+    return std::nullopt;
 }

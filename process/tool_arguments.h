@@ -2,6 +2,7 @@
 
 #include "process/message_sink.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ struct ToolArguments {
 
 ToolArguments read_tool_arguments(int argc, const char* const* argv);
 
-// Prints the usage on standard output and gives the exit status of a tool
-// asked for it: 0, or 74 when it could not be written (a full disk), which
-// messages say.
-int show_usage(const std::string& usage, MessageSink& messages);
+// The exit status of a tool that its options end, none where it goes on.
+// Asked for its usage, it prints it on standard output: 0, or 74 when it
+// could not be written (a full disk), which messages say. Given an unknown
+// option, messages say so with the usage: 2.
+std::optional<int> status_of_options(const ToolArguments& arguments, const std::string& usage,
+                                     MessageSink& messages);

@@ -128,12 +128,8 @@ int main(int argc, char** argv)
     StandardErrorSink messages("engine-probe");
     const ProgramMessages said_here(messages);
     const ToolArguments arguments = read_tool_arguments(argc, argv);
-    if (arguments.help) {
-        return show_usage(usage, messages);
-    }
-    if (!arguments.unknown_option.empty()) {
-        messages.say("unknown option \"" + arguments.unknown_option + "\"\n" + usage);
-        return 2;
+    if (const std::optional<int> status = status_of_options(arguments, usage, messages)) {
+        return *status;
     }
     const std::vector<std::string>& operands = arguments.operands;
     if (operands.empty() || operands.size() > 2) {

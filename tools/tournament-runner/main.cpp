@@ -205,12 +205,8 @@ int main(int argc, char** argv)
     StandardErrorSink messages("tournament-runner");
     const ProgramMessages said_here(messages);
     const ToolArguments arguments = read_tool_arguments(argc, argv);
-    if (arguments.help) {
-        return show_usage(usage(), messages);
-    }
-    if (!arguments.unknown_option.empty()) {
-        messages.say("unknown option \"" + arguments.unknown_option + "\"\n" + usage());
-        return 2;
+    if (const std::optional<int> status = status_of_options(arguments, usage(), messages)) {
+        return *status;
     }
     if (arguments.operands.size() > 1) {
         messages.say("one tournament is played at a time: \"" + arguments.operands[1] +
