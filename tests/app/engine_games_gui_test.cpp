@@ -203,7 +203,13 @@ TEST_F(EngineGameTest, AnEngineThatMovesTooLateLosesOnTimeAndOneNotToldOfChess96
     send("human_computer");
     std::string named;
     std::string words;
-    answer_message(named, &words);
+    answer_dialog("Message:", [&named, &words](Gtk::Dialog& dialog) {
+        auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
+        words = box.property_secondary_text().get_value();
+        save_screenshot(dialog, "engine_not_told_of_chess960");
+        named = box.property_text().get_value();
+        dialog.response(Gtk::RESPONSE_OK);
+    });
     send("go");
     ASSERT_TRUE(run_until([&named] { return !named.empty(); }, 20s));
     EXPECT_EQ(named + ":" + words, "engine1: FakeEngine 1.0 may not play this game: it starts from a Chess960 position, "
