@@ -6,6 +6,7 @@
 #include "engines/engio.h"
 #include "tests/manager/session_tokens.h"
 #include "tests/support/peer_programs.h"
+#include "tests/support/process_group.h"
 #include "tests/support/test_time.h"
 #include "tournament/tournament_lock.h"
 
@@ -13,11 +14,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace torvane_test {
 namespace {
@@ -549,6 +557,88 @@ TEST(ConsoleFaults, AFloodingEngineIsHeardOnlyWhileItSearchesAndNeverHoldsBackQu
     // What was already on its way to the window, and no backlog.
     EXPECT_LT(console.lines_until("quit").size(), 5000u);
     EXPECT_EQ(console.wait_exit(), 0);
+}
+
+// Sent to the background (bg), the console leaves its terminal's input to
+// the shell: a line typed there meanwhile is not read, which would stop the
+// console (SIGTTIN) just as fg gives it the terminal, bash sending no
+// continue to a job it takes for running. Brought back, it reads the line
+// and what follows, and quits.
+TEST(ConsoleFaults, InTheBackgroundItLeavesItsTerminalToTheShell)
+{
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    int told[2];
+    int foreground[2];
+    ASSERT_EQ(::pipe(told), 0);
+    ASSERT_EQ(::pipe(foreground), 0);
+    const std::string dir = make_temp_dir("torvane-console-bg");
+    const std::string program = std::string(TORVANE_BINARY_DIR) + "/tools/manager-console/manager-console";
+    // A shell of a session of its own on the terminal, which starts the
+    // console in the background and brings it to the foreground when told.
+    const pid_t shell = ::fork();
+    if (shell == 0) {
+        ::setsid();
+        ::ioctl(slave, TIOCSCTTY, 0);
+        std::signal(SIGTTOU, SIG_IGN);
+        const pid_t console = ::fork();
+        if (console == 0) {
+            ::setpgid(0, 0);
+            std::signal(SIGTTOU, SIG_DFL);
+            if (::dup2(slave, 0) < 0 || ::dup2(slave, 1) < 0 || ::dup2(slave, 2) < 0 || ::chdir(dir.c_str()) != 0)
+                ::_exit(126);
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::setpgid(console, console);
+        char fg = 0;
+        if (::write(told[1], &console, sizeof console) != sizeof console || ::read(foreground[0], &fg, 1) != 1)
+            ::_exit(125);
+        ::tcsetpgrp(slave, console);
+        ::kill(-console, SIGCONT);
+        int status = 0;
+        ::waitpid(console, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    ::close(slave);
+    pid_t console = 0;
+    ASSERT_EQ(::read(told[0], &console, sizeof console), static_cast<ssize_t>(sizeof console));
+    const std::string typed = "0 new\n";
+    EXPECT_EQ(::write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    const auto stopped_within = [console](Bound bound) {
+        const auto deadline = std::chrono::steady_clock::now() + scaled(bound).duration();
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (process_stopped(console))
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    };
+    EXPECT_FALSE(stopped_within(1s)) << "it read its terminal in the background";
+    const std::string quit = "0 quit\n";
+    EXPECT_EQ(::write(foreground[1], "f", 1), 1);
+    EXPECT_EQ(::write(master, quit.data(), quit.size()), static_cast<ssize_t>(quit.size()));
+    // The terminal's output is drained while the console quits.
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    int status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + scaled(20s).duration();
+    char drained[4096];
+    while (::waitpid(shell, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+        while (::read(master, drained, sizeof drained) > 0) {
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    if (!WIFEXITED(status)) {
+        ::kill(-console, SIGKILL);
+        ::kill(shell, SIGKILL);
+        ::waitpid(shell, &status, 0);
+        ADD_FAILURE() << "the console did not quit once in the foreground";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (const int descriptor : {master, told[0], told[1], foreground[0], foreground[1]})
+        ::close(descriptor);
+    std::filesystem::remove_all(dir);
 }
 
 }
