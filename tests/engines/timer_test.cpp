@@ -26,6 +26,17 @@ namespace {
 using namespace std::chrono_literals;
 using torvane_test::scaled;
 
+// A program of the test's own, killed and reaped when the test ends,
+// however it ends.
+struct KilledAtEnd {
+    pid_t pid;
+    ~KilledAtEnd()
+    {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
 // Waits until the timer has measured at least the given time; the system clock
 // gives no promise about sleeps, so the test looks at the reading itself.
 void wait_for_reading(Timer& timer, double seconds)
@@ -160,14 +171,7 @@ TEST(Timer, AStopOfAProgramThatFollowsStopsIsLeftOutOnceItIsContinued)
             ::_exit(::write(from_program[1], &elapsed, sizeof elapsed) == sizeof elapsed ? 0 : 1);
         }
         // The program ends with the row, however the row ends.
-        const struct Ended {
-            pid_t pid;
-            ~Ended()
-            {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-        } ended{program};
+        const KilledAtEnd ended{program};
         ::close(to_program[0]);
         ::close(from_program[1]);
         const auto answer = [&](void* into, std::size_t size) {
@@ -232,14 +236,7 @@ TEST(Timer, TheWatchForUnseenStopsRestsWhileNoPlayersClockRuns)
         }
         ::_exit(0);
     }
-    const struct Ended {
-        pid_t pid;
-        ~Ended()
-        {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } ended{program};
+    const KilledAtEnd ended{program};
     ::close(to_program[0]);
     ::close(from_program[1]);
     char ready = 0;
@@ -324,14 +321,7 @@ TEST(Timer, AContinueWhileTheProgramStopsItselfEndsThatStop)
             ::_exit(1);
         ::_exit(::write(from_program[1], &go, 1) == 1 ? 0 : 1);
     }
-    const struct Ended {
-        pid_t pid;
-        ~Ended()
-        {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } ended{program};
+    const KilledAtEnd ended{program};
     ::close(to_program[0]);
     ::close(from_program[1]);
     const auto answered = [&] {
