@@ -371,6 +371,23 @@ TEST(GameRecord, ReadMovesAreKeptInTheProgramsSan)
     }
 }
 
+// One rule for UTF-8: overlong forms, surrogates and values past U+10FFFF
+// are none, read as "?" in tags and comments; and whatever text a game was
+// given, it is written in UTF-8.
+TEST(GameRecord, TextThatIsNoUtf8IsReadAndWrittenAsQuestionMarks)
+{
+    ChessGame game("[Event \"a\xC0\xAF" "b\"]\n[Site \"\xED\xA0\x80\"]\n\n1. e4 {\xF4\x90\x80\x80 \xF0\x9F\x98\x80} *");
+    EXPECT_EQ(game.get_tag("Event"), "a??b");
+    EXPECT_EQ(game.get_tag("Site"), "???");
+    game.forward();
+    EXPECT_EQ(game.get_comment(), "???? \xF0\x9F\x98\x80");
+    game.set_tag("White", "Caf\xE9 \xC1\xBF");
+    game.set_comment("\xED\xBF\xBF");
+    const std::string text = game.pgn();
+    EXPECT_NE(text.find("[White \"Caf? ??\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("1.e4 {???}"), std::string::npos) << text;
+}
+
 TEST(GameRecord, AddSanMoveRefusesIllegalText)
 {
     ChessGame game;

@@ -153,8 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"\x80\xBF", 10, "??"},
         CleanCase{"\xE2\x28\xA1", 10, "?(?"},
         CleanCase{"\xFF\xFE", 10, "??"},
-        // Only the pattern is checked: overlong forms pass unchanged.
-        CleanCase{"\xC0\xAF", 10, "\xC0\xAF"},
+        // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+        CleanCase{"\xC0\xAF", 10, "??"},
+        CleanCase{"a\xED\xA0\x80" "b", 10, "a???b"},
+        CleanCase{"\xF4\x90\x80\x80", 10, "????"},
+        CleanCase{"\xF4\x8F\xBF\xBF", 10, "\xF4\x8F\xBF\xBF"},
         CleanCase{"\x01x", 10, "\x01x"},
         CleanCase{"abcdef", 3, "abc"}));
 
