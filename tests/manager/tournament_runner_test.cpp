@@ -1087,6 +1087,15 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
         {"Spaced", "Spaced",
          [](const RunnerDir& dir) { first_result_unsaved(dir, "Spaced", "Spaced", "W", "echo >>Spaced.pgn\n"); },
          both_games, {"1", "1", "2"}},
+        // After a game of the user's that ends without its line end: the
+        // empty line that its append put first is its own.
+        {"Hand Ended", "Hand Ended",
+         [](const RunnerDir& dir) {
+             const std::string hand = "[Event \"Hand Ended\"]\n[Round \"?\"]\n\n1. f3 e5 2. g4 Qh4# 0-1";
+             std::ofstream(dir.path() + "/Hand Ended.pgn") << hand;
+             first_result_unsaved(dir, "Hand Ended", "Hand Ended", "W", "", hand.size());
+         },
+         {"2\tW\tB\t0-1"}, {"?", "1", "2"}},
         // Its append cut short after a whole move, before the termination marker.
         {"Cut Short", "Cut Short",
          [](const RunnerDir& dir) {
