@@ -761,14 +761,14 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "/suite.edd\" is neither a \".pgn\" nor an \".epd\" file, and its games are played from the suite's "
          "openings only. Nothing was played.",
          nullptr, true},
-        // A PGN file whose last game is cut inside a comment, its length
-        // on record no longer checked: nothing is appended inside that
-        // comment; the game ended as told, the games go on after it.
+        // A PGN file whose last game is cut inside a comment that runs over
+        // lines, its length on record no longer checked: nothing is appended
+        // inside that comment; the game ended as told, the games go on after it.
         {"Open Comment",
          [&](const RunnerDir& dir) {
              fools_mate(dir, "Open Comment", "");
              std::ofstream(dir.path() + "/Open Comment.pgn")
-                 << "[Event \"Open Comment\"]\n\n1. e4 {the engine could not reach its lic";
+                 << "[Event \"Open Comment\"]\n\n1. e4 {the engine could not\nreach its lic";
          },
          "tournament-runner: \"Open Comment.pgn\", where the games of \"Open Comment\" go, cannot take them: its last "
          "game is cut inside a comment (a \"{\" without its \"}\"), so that a game appended after it would be read as "
