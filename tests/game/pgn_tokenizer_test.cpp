@@ -78,19 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"", ""},
         TokenCase{"{", "{|text:"},
         TokenCase{"e4 {a\r\nb} (e5 $12) d4", "san:e4|{|text:a b|}|(|san:e5|nag:$12|)|san:d4"},
-        // A line break after a blank and before a command is the writer's own
-        // and vanishes; every other line break reads as a blank.
-        TokenCase{"{ok \n[%eval 0.2]}", "{|text:ok [%eval 0.2]|}"},
-        TokenCase{"{ok \r\n[%eval 0.2]}", "{|text:ok [%eval 0.2]|}"},
+        // Every line break in a comment reads as a blank, wherever it stands.
+        TokenCase{"{ok \n[%eval 0.2]}", "{|text:ok  [%eval 0.2]|}"},
+        TokenCase{"{ok \r\n[%eval 0.2]}", "{|text:ok  [%eval 0.2]|}"},
         TokenCase{"{ok\n[%eval 0.2]}", "{|text:ok [%eval 0.2]|}"},
         TokenCase{"{ok \n[eval]}", "{|text:ok  [eval]|}"},
         TokenCase{"{ok \n\n[%eval]}", "{|text:ok   [%eval]|}"},
-        TokenCase{"{ok \n[%}", "{|text:ok [%|}"},
+        TokenCase{"{ok \n[%}", "{|text:ok  [%|}"},
         TokenCase{"{\n[%eval]}", "{|text: [%eval]|}"},
-        // So does one that ends a line of 255 or 254 bytes, which the writer
-        // cuts a longer word at.
-        TokenCase{"{" + std::string(254, 'w') + "\nx}", "{|text:" + std::string(254, 'w') + "x|}"},
-        TokenCase{"e4 {" + std::string(250, 'w') + "\n %a}", "san:e4|{|text:" + std::string(250, 'w') + " %a|}"},
+        TokenCase{"{" + std::string(254, 'w') + "\nx}", "{|text:" + std::string(254, 'w') + " x|}"},
+        TokenCase{"e4 {" + std::string(250, 'w') + "\n %a}", "san:e4|{|text:" + std::string(250, 'w') + "  %a|}"},
         TokenCase{"{" + std::string(200, 'w') + "\nx}", "{|text:" + std::string(200, 'w') + " x|}"},
         TokenCase{"e4\xC3\xA9 e5", "san:e4|san:e5"},
         TokenCase{"12.Nf3", "num:12|.|san:Nf3"}));
