@@ -16,6 +16,8 @@ bool starts_with_at(std::string_view text, std::size_t i, std::string_view word)
     return text.substr(i, word.size()) == word;
 }
 
+constexpr std::string_view en_passant_mark = "e.p.";
+
 bool is_san_start(char c)
 {
     return pgn_is_san_char(static_cast<unsigned char>(c)) && !is_digit(c);
@@ -68,8 +70,13 @@ private:
             ++i;
             return true;
         case '{':
-        case '<':
             return comment(i);
+        case '<': {
+            // Reserved by the standard for later use: passed over up to its ">".
+            const std::size_t close = m_text.find('>', i);
+            i = close == std::string_view::npos ? m_text.size() : close + 1;
+            return true;
+        }
         case '[':
             tag_pair(i);
             return true;
@@ -92,19 +99,55 @@ private:
                     return false;
                 }
             }
+            // Castling written with zeros is one move, refused as such.
+            if (starts_with_at(m_text, i, "0-0")) {
+                san_move(i);
+                return true;
+            }
             const std::string_view digits = pgn_read_number(m_text, i);
             push(PgnTokenType::move_number, digits);
             i += digits.size();
             return true;
         }
+        // The mark of an en passant capture says nothing more than the move.
+        if (starts_with_at(m_text, i, en_passant_mark)) {
+            i += en_passant_mark.size();
+            return true;
+        }
         if (is_san_start(c)) {
-            std::size_t pos = i;
-            push(PgnTokenType::san_move, pgn_read_san(m_text, pos));
-            i = pos + 1;
+            san_move(i);
             return true;
         }
         ++i;
         return true;
+    }
+
+    // The move at i, read as other programs mean what they write after it:
+    // "e.p." right after the move ("exf6e.p.") goes, and a check sign after
+    // its suffix joins the move without the suffix ("Qh5!+" gives "Qh5+").
+    void san_move(std::size_t& i)
+    {
+        std::size_t pos = i;
+        std::string_view move = pgn_read_san(m_text, pos);
+        std::size_t next = pos + 1;
+        if (move.size() > 1 && move.back() == en_passant_mark.front() &&
+            starts_with_at(m_text, next, en_passant_mark.substr(1))) {
+            move.remove_suffix(1);
+            next += en_passant_mark.size() - 1;
+        }
+        std::size_t suffix_end = next;
+        while (suffix_end < m_text.size() && (m_text[suffix_end] == '!' || m_text[suffix_end] == '?'))
+            ++suffix_end;
+        std::size_t check_end = suffix_end;
+        while (check_end < m_text.size() && (m_text[check_end] == '+' || m_text[check_end] == '#'))
+            ++check_end;
+        std::string text(move);
+        if (suffix_end > next && check_end > suffix_end) {
+            text += m_text.substr(suffix_end, check_end - suffix_end);
+            next = check_end;
+        }
+        m_tokens.push_back(PgnToken{PgnTokenType::san_move, std::move(text)});
+        i = next;
     }
 
     // A comment opened at i; false when the text ends inside it.

@@ -69,9 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"e4 1/2-1/2", "san:e4|result:1/2-1/2"},
         TokenCase{"1/2", "num:1|num:2"},
         TokenCase{"0-1 e4", "result:0-1"},
-        TokenCase{"0-0 0-0-0", "num:0|san:-0|num:0|san:-0-0"},
+        TokenCase{"0-0 0-0-0+", "san:0-0|san:0-0-0+"},
         TokenCase{"1-1 1/2-0", "num:1|san:-1|num:1|num:2|san:-0"},
-        TokenCase{"{ok} <skip> 2. d4", "{|text:ok|}|{|text:skip> 2. d4"},
+        // "<" to ">" is reserved: passed over, moves after it are read.
+        TokenCase{"{ok} <skip> 2. d4", "{|text:ok|}|num:2|.|san:d4"},
+        TokenCase{"1. e4 <reserved> e5 2. Nf3 {good} Nc6 3. Bb5 *",
+                  "num:1|.|san:e4|san:e5|num:2|.|san:Nf3|{|text:good|}|san:Nc6|num:3|.|san:Bb5|result:*"},
+        TokenCase{"<a {b} 1-0> e4 <open e5", "san:e4"},
+        // What other programs write after a move: "e.p." goes, a check sign
+        // after a suffix joins the move.
+        TokenCase{"exf6 e.p. Kd7 exf6e.p. e.p.", "san:exf6|san:Kd7|san:exf6"},
+        TokenCase{"Qh5!+ Qxf7?!# e4!! +", "san:Qh5+|san:Qxf7#|san:e4|san:+"},
         TokenCase{"e4 > e5", "san:e4|}|san:e5"},
         TokenCase{"; note e4", "san:note|san:e4"},
         TokenCase{"% e4\ne5", "san:e4|san:e5"},
