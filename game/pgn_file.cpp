@@ -35,7 +35,7 @@ std::size_t line_feeds_owed(const std::string& name, const struct stat& appended
         return 0;
     // The caller's reason for an earlier failure stays.
     const int reason = errno;
-    const int input = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int input = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     errno = reason;
     if (input < 0)
         return 2;

@@ -186,8 +186,8 @@ SanMove& SanMove::operator=(std::string text)
         // move in that form is refused in words of its own.
         const Piece standing = position.piece_on(from_named);
         if (!standing.is_empty() && standing.is_white() == white && !standing.is_pawn())
-            throw std::logic_error("SanMove operator=(string \"" + m_san +
-                                   "\"): a piece's move written in coordinates, without its letter or a dash, is not read");
+            throw std::logic_error("SanMove operator=(string \"" + m_san + "\"): a piece's move written in "
+                                   "coordinates, without its letter or a dash, is not read");
     }
     const Piece moving(piece_kind + (white ? 0 : 8));
 

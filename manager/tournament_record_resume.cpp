@@ -65,7 +65,7 @@ std::optional<std::string> last_game_at(PgnFile& pgn, std::uintmax_t offset)
     std::string file_end(static_cast<std::size_t>(offset - end_start), '\0');
     in.seekg(static_cast<std::streamoff>(end_start));
     in.read(file_end.data(), static_cast<std::streamsize>(file_end.size()));
-    for (std::size_t line_feeds = line_feeds_before_append(file_end); line_feeds > 0 && in.peek() == '\n'; --line_feeds) {
+    for (std::size_t owed = line_feeds_before_append(file_end); owed > 0 && in.peek() == '\n'; --owed) {
         in.get();
     }
     if (!in || in.peek() != '[') {

@@ -269,7 +269,8 @@ TEST(GameRecordPeer, PromotionsAndEnPassantAsOtherProgramsWriteThemReadAsPgnExtr
     }
     ASSERT_GE(promotions, 60);
     ASSERT_GE(en_passant_captures, 10);
-    std::cout << ours.size() << " games, " << promotions << " promotions, " << en_passant_captures << " en passant captures\n";
+    std::cout << ours.size() << " games, " << promotions << " promotions, " << en_passant_captures
+              << " en passant captures\n";
     std::string errors;
     const auto theirs = parse_pgn_extract(pgn_extract(dir, file, errors));
     // pgn-extract says that it passes over the words of "e.p.", each on a

@@ -253,10 +253,11 @@ TEST(SaveAndLoad, NoLineIsLongerThanReadersAreAskedToTake)
         ChessGame read(saved);
         read.goto_start();
         read.forward();
-        EXPECT_TRUE(keeps_the_words(read.get_comment(), std::string(padding, 'a') + " " + comments[padding % comments.size()]))
-            << "padding " << padding;
+        const std::string first = std::string(padding, 'a') + " " + comments[padding % comments.size()];
+        EXPECT_TRUE(keeps_the_words(read.get_comment(), first)) << "padding " << padding;
         read.forward();
-        EXPECT_TRUE(keeps_the_words(read.get_comment(), comments[(padding + 1) % comments.size()])) << "padding " << padding;
+        const std::string second = comments[(padding + 1) % comments.size()];
+        EXPECT_TRUE(keeps_the_words(read.get_comment(), second)) << "padding " << padding;
         EXPECT_EQ(read.pgn(), saved) << "padding " << padding;
     }
 }

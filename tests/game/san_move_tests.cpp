@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanRefusal, testing::Values(
     RefusedCase{start_fen, "Se4", "SanMove operator=(string \"Se4\"): no moving piece found(2)"},
     RefusedCase{start_fen, "N-f3", "SanMove operator=(string \"N-f3\"): no moving piece found(2)"},
     RefusedCase{start_fen, "Nf", "SanMove operator=(string \"Nf\"): no moving piece found(2)"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "Ne8Q", "SanMove operator=(string \"Ne8Q\"): no moving piece found(2)"},
+    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "Ne8Q",
+                "SanMove operator=(string \"Ne8Q\"): no moving piece found(2)"},
     RefusedCase{"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1", "Kb1-d1",
                 "SanMove operator=(string \"Kb1-d1\"): no white king on b1 can go to d1"}));
 
