@@ -8,6 +8,7 @@
 #include "game/move_section.h"
 #include "game/pgn_limits.h"
 #include "game/pgn_tokenizer.h"
+#include "game/utf8.h"
 #include "process/program_messages.h"
 
 namespace {
@@ -147,7 +148,10 @@ std::string ChessGame::pgn_tags() const
 
 std::string ChessGame::pgn()
 {
-    return m_header.tags_pgn() + "\n" + m_tree.movetext() + "\n\n";
+    // Names and words that came from elsewhere (an engine's name as the
+    // user gave it, say) are written as UTF-8 too, with "?" for a byte that
+    // is none, as they read back.
+    return utf8_text(m_header.tags_pgn() + "\n" + m_tree.movetext() + "\n\n");
 }
 
 std::string ChessGame::dump()

@@ -49,8 +49,9 @@ public:
     std::string title() const;
     // The tag section followed by one line feed.
     std::string pgn_tags() const;
-    // The whole game as PGN text: tags, an empty line, the movetext and an
-    // empty line. Records the text offsets of every entry it writes.
+    // The whole game as PGN text in UTF-8 ("?" for a byte that is none):
+    // tags, an empty line, the movetext and an empty line. Records the text
+    // offsets of every entry it writes.
     std::string pgn();
     // A debug listing of the header and every entry.
     std::string dump();

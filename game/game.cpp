@@ -23,8 +23,8 @@ constexpr DefaultTag seven_tag_roster[] = {
 // reads a backslash as escaping the byte after it and keeps both, so a quote
 // that no backslash escapes gets its backslash and everything else stays as
 // it is. A final backslash that escapes nothing would escape the closing
-// quote and swallow the rest of the file; a blank after it keeps the file
-// readable.
+// quote and swallow the rest of the file: it is written escaped, which every
+// reader takes back as the one backslash.
 std::string quoted_tag_value(const std::string& value)
 {
     std::string text;
@@ -37,7 +37,7 @@ std::string quoted_tag_value(const std::string& value)
         escaping = c == '\\' && !escaping;
     }
     if (escaping)
-        text += ' ';
+        text += '\\';
     return text;
 }
 

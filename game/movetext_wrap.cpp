@@ -7,13 +7,6 @@ namespace {
 constexpr std::size_t line_width = 80;
 // The longest line that the PGN standard asks every reader to take.
 constexpr std::size_t longest_line = 255;
-// Inside a comment, a line feed that ends a line of longest_line bytes, or
-// of one byte less, is one that the comment reader drops: the writer ends
-// such lines only with a line feed that it inserts, so a word longer than a
-// line is cut there and read back whole. One byte less lets the next line
-// begin with a blank before a "%" where the longest line would begin with
-// the "%".
-constexpr std::size_t cut_line = longest_line - 1;
 
 struct Break {
     std::size_t index;
@@ -30,6 +23,16 @@ constexpr std::uint8_t in_command = 2;
 bool starts_command(std::string_view text, std::size_t i)
 {
     return i + 1 < text.size() && text[i] == '[' && text[i + 1] == '%';
+}
+
+bool is_line_break(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
 }
 
 std::vector<std::uint8_t> places_of(std::string_view text)
@@ -53,31 +56,41 @@ std::vector<std::uint8_t> places_of(std::string_view text)
     return places;
 }
 
+// Whether the blank at i, in a line that holds more than blanks before it,
+// may end that line: a line break after it would leave a line that begins
+// with "%" (an escape line) or, beside a line break of the text, an empty one.
+bool may_end_a_line_at_blank(std::string_view text, std::size_t i)
+{
+    const bool before_percent = i + 1 < text.size() && text[i + 1] == '%';
+    const bool beside_line_break = is_line_break(text[i - 1]) || (i + 1 < text.size() && is_line_break(text[i + 1]));
+    return !before_percent && !beside_line_break;
+}
+
 // The last places within a line that is getting too long where a line feed
 // may go although no break point is there, best first: exact keeps the text
 // as every reader reads it (a blank inside a command becomes the line feed,
 // or one goes between a bracket of a variation and its neighbour); before a
 // blank the line feed goes in front of a blank that may not become one, as
 // before a "%", and a reader reads one blank more there; inside a word of a
-// comment a reader reads a blank there. A line feed never goes before a "%"
-// nor inside the bytes of one UTF-8 character.
+// comment a reader reads a blank there, so a word is parted only where it is
+// longer than a line. A line feed never goes before a "%", nor where it
+// would leave an empty line, nor inside the bytes of one UTF-8 character.
 struct Fallbacks {
     Break exact{no_break, false};
     Break before_blank{no_break, false};
     Break in_word{no_break, false};
 
-    void note(std::string_view text, const std::vector<std::uint8_t>& places, std::size_t line_start, std::size_t i)
+    void note(std::string_view text, const std::vector<std::uint8_t>& places, std::size_t i)
     {
         const char c = text[i];
         const char previous = text[i - 1];
+        if (is_line_break(c) || is_line_break(previous))
+            return;
         const bool in_a_comment = (places[i] & in_comment) != 0;
         if (c == ' ') {
-            const bool next_is_percent = i + 1 < text.size() && text[i + 1] == '%';
-            // As between two blanks before "[%", where the reader drops the line feed.
-            const bool dropped = previous == ' ' && starts_command(text, i + 1);
-            if ((places[i] & in_command) != 0 && !next_is_percent && !dropped && i - line_start < cut_line)
+            if ((places[i] & in_command) != 0 && may_end_a_line_at_blank(text, i))
                 exact = {i, true};
-            else
+            else if (i + 1 < text.size() && !is_line_break(text[i + 1]))
                 before_blank = {i, false};
         } else if (!in_a_comment && (c == '(' || c == ')' || previous == '(' || previous == ')')) {
             exact = {i, false};
@@ -102,118 +115,69 @@ Fallbacks fallbacks_of(std::string_view text, const std::vector<std::uint8_t>& p
 {
     Fallbacks fallbacks;
     for (std::size_t i = line_start + 1; i < end; ++i)
-        fallbacks.note(text, places, line_start, i);
+        fallbacks.note(text, places, i);
     return fallbacks;
-}
-
-// Where a line feed goes inside a comment to end a cut line whose longest
-// form ends before i: at i or just before, where no "%" begins the next line,
-// best where no UTF-8 character is cut either (the comment reader, which
-// drops the line feed, joins its bytes again; another reader may not).
-std::size_t cut_place(std::string_view text, const std::vector<std::uint8_t>& places, std::size_t line_start,
-                      std::size_t i)
-{
-    std::size_t fit = no_break;
-    for (const std::size_t at : {i, i - 1}) {
-        if (at <= line_start || (places[at] & in_comment) == 0 || text[at] == '%')
-            continue;
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
-            return at;
-        if (fit == no_break)
-            fit = at;
-    }
-    return fit;
 }
 
 // The break for the line that starts at begin: the last break point within
 // the line width, else the first one after it; where that would leave a line
-// longer than longest_line, an exact fallback place, else a line feed
-// inserted after a cut line inside a comment, else the best fallback place.
-// A blank inside a comment that would become the line feed after a cut line
-// stays, and the line feed is inserted before it.
+// longer than longest_line, the best fallback place.
 Break find_break(std::string_view text, const std::vector<std::uint8_t>& places, std::size_t begin)
 {
     Break found{no_break, false};
-    std::size_t found_line_start = begin;
     // Where the line that the text holds at i begins: line feeds already in
     // the text (after a comment before the first move) end lines too.
     std::size_t line_start = begin;
-    const auto chosen = [&text, &places](Break cut, std::size_t its_line_start) {
-        const std::size_t length = cut.index - its_line_start;
-        if (cut.at_blank && (places[cut.index] & in_comment) != 0 && length >= cut_line && length <= longest_line)
-            cut.at_blank = false;
-        return cut;
-    };
+    bool line_has_word = false;
     bool too_long = false;
     for (std::size_t i = begin; i < text.size(); ++i) {
         const char c = text[i];
-        const std::size_t column = i - begin;
         if (c == '\n') {
-            // A line feed of the text itself that would end a cut line would
-            // be dropped by the comment reader: the line ends sooner.
-            const std::size_t length = i - line_start;
-            if ((places[i] & in_comment) != 0 && length >= cut_line && length <= longest_line) {
-                if (found.index != no_break)
-                    return chosen(found, found_line_start);
-                const Fallbacks fallbacks = fallbacks_of(text, places, line_start, i);
-                if (fallbacks.exact.index != no_break)
-                    return fallbacks.exact;
-                if (length == longest_line && text[i - 1] != '%')
-                    return {i - 1, false};
-                if (fallbacks.best().index != no_break)
-                    return fallbacks.best();
-            }
             line_start = i + 1;
+            line_has_word = false;
             too_long = false;
             continue;
         }
-        bool candidate = false;
-        bool at_blank = false;
-        if ((places[i] & in_command) != 0) {
-            // Commands are never split at a break point.
-        } else if (c == ' ') {
-            // The reader takes a line feed between a blank and "[%" for an
-            // inserted one, so a blank after a blank may not become one there;
-            // nor may a blank before a "%", as its line would be an escape line.
-            candidate = column > 0 && !(starts_command(text, i + 1) && text[i - 1] == ' ') &&
-                        !(i + 1 < text.size() && text[i + 1] == '%');
-            at_blank = true;
-        } else if (starts_command(text, i)) {
-            candidate = column > 0 && text[i - 1] == ' ';
-        }
-        if (candidate) {
+        const std::size_t column = i - begin;
+        // Commands are never split at a break point.
+        if (c == ' ' && line_has_word && (places[i] & in_command) == 0 && may_end_a_line_at_blank(text, i)) {
             if (column > line_width && found.index != no_break)
-                return chosen(found, found_line_start);
-            found = {i, at_blank};
-            found_line_start = line_start;
+                return found;
+            found = {i, true};
             if (column >= line_width)
-                return chosen(found, found_line_start);
+                return found;
         }
+        line_has_word = line_has_word || !(is_blank(c) || c == '\r');
         if (!too_long && i - line_start == longest_line) {
             if (found.index != no_break)
-                return chosen(found, found_line_start);
-            const Fallbacks fallbacks = fallbacks_of(text, places, line_start, i + 1);
-            if (fallbacks.exact.index != no_break)
-                return fallbacks.exact;
-            if (const std::size_t cut = cut_place(text, places, line_start, i); cut != no_break)
-                return {cut, false};
-            if (fallbacks.best().index != no_break)
-                return fallbacks.best();
+                return found;
+            if (const Break fallback = fallbacks_of(text, places, line_start, i + 1).best(); fallback.index != no_break)
+                return fallback;
             // Nowhere to break it: the line stays long.
             too_long = true;
         }
     }
-    return found.index == no_break ? found : chosen(found, found_line_start);
+    return found;
 }
 
-// A line break of the text right before a "%" becomes a blank, which
-// readers make of a line break inside a comment anyway.
-std::string without_breaks_before_percent(std::string_view movetext)
+// The line breaks of the text that would begin a line with "%" (an escape
+// line for readers) or end an empty one (which readers take for the end of
+// the game) become blanks, which readers make of a line break inside a
+// comment anyway.
+std::string without_breaks_readers_misread(std::string_view movetext)
 {
     std::string text(movetext);
-    for (std::size_t i = 1; i < text.size(); ++i) {
-        if (text[i] == '%' && (text[i - 1] == '\n' || text[i - 1] == '\r'))
-            text[i - 1] = ' ';
+    bool line_is_empty = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (is_line_break(c) && (line_is_empty || (i + 1 < text.size() && text[i + 1] == '%'))) {
+            text[i] = ' ';
+            continue;
+        }
+        if (c == '\n')
+            line_is_empty = true;
+        else if (!is_blank(c) && c != '\r')
+            line_is_empty = false;
     }
     return text;
 }
@@ -223,7 +187,7 @@ std::string without_breaks_before_percent(std::string_view movetext)
 std::string wrap_movetext(std::string_view movetext, std::vector<std::size_t>* inserted_at)
 {
     // Of the same length: the offsets into the text stay right.
-    const std::string kept = without_breaks_before_percent(movetext);
+    const std::string kept = without_breaks_readers_misread(movetext);
     const std::string_view text = kept;
     const std::vector<std::uint8_t> places = places_of(text);
     std::string wrapped;

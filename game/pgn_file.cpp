@@ -4,6 +4,7 @@
 #include "game/pgn_limits.h"
 #include "game/pgn_read_place.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ios>
 #include <string_view>
@@ -23,29 +24,31 @@ bool is_high_byte(int c)
     return c >= 0x80;
 }
 
-// Whether the plain file that appended has open, of the name given, ends
-// inside a line: its last byte is no line feed. The descriptor is open for
-// writing only, so the file is read through its name, and only while that
-// still names the same file. A file whose end cannot be read counts as
-// ending inside a line: a line end too many before a game harms no reader.
-bool ends_inside_a_line(const std::string& name, const struct stat& appended)
+// What line_feeds_before_append gives for the plain file that appended has
+// open, of the name given. The descriptor is open for writing only, so the
+// file is read through its name, and only while that still names the same
+// file. A file whose end cannot be read is given an empty line: one too many
+// before a game harms no reader.
+std::size_t line_feeds_owed(const std::string& name, const struct stat& appended)
 {
     if (!S_ISREG(appended.st_mode) || appended.st_size == 0)
-        return false;
+        return 0;
     // The caller's reason for an earlier failure stays.
     const int reason = errno;
     const int input = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     errno = reason;
     if (input < 0)
-        return true;
+        return 2;
     struct stat opened {};
-    char last = 0;
-    const bool same =
-        ::fstat(input, &opened) == 0 && opened.st_dev == appended.st_dev && opened.st_ino == appended.st_ino;
-    const bool line_end = same && ::pread(input, &last, 1, appended.st_size - 1) == 1 && last == '\n';
+    char tail[pgn_file_end_looked_at];
+    ssize_t count = -1;
+    if (::fstat(input, &opened) == 0 && opened.st_dev == appended.st_dev && opened.st_ino == appended.st_ino) {
+        const off_t from = std::max<off_t>(0, appended.st_size - static_cast<off_t>(sizeof tail));
+        count = ::pread(input, tail, static_cast<std::size_t>(appended.st_size - from), from);
+    }
     ::close(input);
     errno = reason;
-    return !line_end;
+    return count <= 0 ? 2 : line_feeds_before_append(std::string_view(tail, static_cast<std::size_t>(count)));
 }
 
 // What read_game keeps of a game: its whole text. A damaged game is thrown
@@ -394,7 +397,7 @@ bool PgnFile::open_append(int descriptor, const std::string& filename, bool crea
     if (m_output_failed)
         m_append_error = errno;
     m_output_start = m_output < 0 ? 0 : static_cast<std::int64_t>(status.st_size);
-    m_line_end_owed = m_output >= 0 && ends_inside_a_line(filename, status);
+    m_line_feeds_owed = m_output < 0 ? 0 : line_feeds_owed(filename, status);
     return !m_output_failed;
 }
 
@@ -402,11 +405,11 @@ bool PgnFile::write(const std::string& text)
 {
     if (m_output < 0 || m_output_failed)
         return false;
-    // The first text starts on a line of its own, also after a last line
-    // that another program or a hand left without its line end.
-    if (m_line_end_owed && !text.empty()) {
-        m_line_end_owed = false;
-        if (!write("\n"))
+    // The first text follows an empty line, also after a last line that
+    // another program or a hand left without one or without its line end.
+    if (m_line_feeds_owed > 0 && !text.empty()) {
+        const std::string line_feeds(std::exchange(m_line_feeds_owed, 0), '\n');
+        if (!write(line_feeds))
             return false;
     }
     std::size_t done = 0;
@@ -442,7 +445,7 @@ bool PgnFile::close_append()
     m_output = -1;
     m_output_failed = false;
     m_output_created = false;
-    m_line_end_owed = false;
+    m_line_feeds_owed = 0;
     return ok;
 }
 
@@ -473,6 +476,14 @@ void PgnFile::roll_back_append()
 std::vector<PgnFile::SkippedGame> PgnFile::take_skipped_games()
 {
     return std::exchange(m_skipped, {});
+}
+
+std::size_t line_feeds_before_append(std::string_view file_end)
+{
+    std::size_t line_feeds = 0;
+    for (auto c = file_end.rbegin(); c != file_end.rend() && line_feeds < 2 && (*c == '\n' || *c == '\r'); ++c)
+        line_feeds += *c == '\n' ? 1 : 0;
+    return file_end.empty() ? 0 : 2 - line_feeds;
 }
 
 void strip_trailing_cr(std::string& text)

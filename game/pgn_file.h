@@ -6,6 +6,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A PGN file read one game at a time as raw text, and a PGN file that
@@ -81,11 +82,13 @@ public:
     // append removes it again); the PgnFile owns and closes it. A descriptor
     // below 0 is an open that failed, errno saying why.
     [[nodiscard]] bool open_append(int descriptor, const std::string& filename, bool created);
-    // Appends the text unchanged, but that a line end goes first when the
-    // text is the first written and the file's last line has none, so that
-    // a game begins on a line of its own. On any failure the file is cut back to the
-    // length it had when it was opened, so a game is never half written and
-    // nothing that was there is lost; false then and for every later write.
+    // Appends the text unchanged, but that the line feeds that the file's
+    // end calls for (line_feeds_before_append) go first when the text is the
+    // first written, so that a game follows an empty line as the export
+    // format parts games, whatever the file ended with. On any failure the
+    // file is cut back to the length it had when it was opened, so a game is
+    // never half written and nothing that was there is lost; false then and
+    // for every later write.
     [[nodiscard]] bool write(const std::string& text);
     // Flushes what was written to the disk and closes the file; false when that
     // or an earlier write failed (the appended text is then removed again, and
@@ -122,8 +125,9 @@ private:
     int m_output = -1;
     std::int64_t m_output_start = 0;
     bool m_output_failed = false;
-    // The file ends inside a line: the first write starts a new one.
-    bool m_line_end_owed = false;
+    // The line feeds that the first write puts before its text, so that it
+    // follows an empty line.
+    std::size_t m_line_feeds_owed = 0;
     int m_append_error = 0;
     // open_append created the file, and its name.
     bool m_output_created = false;
@@ -133,6 +137,17 @@ private:
     int m_game_number = 0;
     std::vector<SkippedGame> m_skipped;
 };
+
+// The bytes at a file's end that line_feeds_before_append needs at most.
+inline constexpr std::size_t pgn_file_end_looked_at = 16;
+
+// How many line feeds an append writes before its text onto a file that ends
+// in file_end (its last pgn_file_end_looked_at bytes, or all of a shorter
+// file), so that the text follows an empty line: none for an empty file or
+// one that ends in an empty line, one after a line end, two after a last
+// line without one ("1-0", or "1-0" and a carriage return alone). Carriage
+// returns before a line feed count as part of it.
+std::size_t line_feeds_before_append(std::string_view file_end);
 
 // Removes every carriage return at the end of the string.
 void strip_trailing_cr(std::string& text);

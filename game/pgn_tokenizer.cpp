@@ -11,45 +11,12 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A line feed inside a comment that ends a line of just these lengths is one
-// that the movetext writer inserted, in the middle of a word or before a
-// blank, where the comment had no room for a break within the longest line
-// that readers are asked to take.
-constexpr std::size_t cut_line_lengths[] = {254, 255};
-
-// The comment without the line breaks that the movetext writer inserts (with
-// any carriage returns before them): after a blank and before a "[%"
-// command, and after a cut line. Read as blanks they would change the
-// comment on every save; other line breaks stay and become blanks in the
-// cleaning. column is the number of bytes of the line that stand before the
-// comment.
-std::string without_inserted_breaks(std::string_view comment, std::size_t column)
-{
-    std::string kept;
-    kept.reserve(comment.size());
-    for (std::size_t i = 0; i < comment.size(); ++i) {
-        std::size_t line_feed = i;
-        while (line_feed < comment.size() && comment[line_feed] == '\r')
-            ++line_feed;
-        const bool ends_line = line_feed < comment.size() && comment[line_feed] == '\n';
-        const bool cut = column == cut_line_lengths[0] || column == cut_line_lengths[1];
-        const bool inserted =
-            ends_line && (cut || (i > 0 && comment[i - 1] == ' ' && comment.substr(line_feed + 1, 2) == "[%"));
-        if (inserted) {
-            i = line_feed;
-            column = 0;
-            continue;
-        }
-        kept += comment[i];
-        column = comment[i] == '\n' ? 0 : column + (comment[i] == '\r' ? 0 : 1);
-    }
-    return kept;
-}
-
 bool starts_with_at(std::string_view text, std::size_t i, std::string_view word)
 {
     return text.substr(i, word.size()) == word;
 }
+
+constexpr std::string_view en_passant_mark = "e.p.";
 
 bool is_san_start(char c)
 {
@@ -103,8 +70,13 @@ private:
             ++i;
             return true;
         case '{':
-        case '<':
             return comment(i);
+        case '<': {
+            // Reserved by the standard for later use: passed over up to its ">".
+            const std::size_t close = m_text.find('>', i);
+            i = close == std::string_view::npos ? m_text.size() : close + 1;
+            return true;
+        }
         case '[':
             tag_pair(i);
             return true;
@@ -127,19 +99,55 @@ private:
                     return false;
                 }
             }
+            // Castling written with zeros is one move, refused as such.
+            if (starts_with_at(m_text, i, "0-0")) {
+                san_move(i);
+                return true;
+            }
             const std::string_view digits = pgn_read_number(m_text, i);
             push(PgnTokenType::move_number, digits);
             i += digits.size();
             return true;
         }
+        // The mark of an en passant capture says nothing more than the move.
+        if (starts_with_at(m_text, i, en_passant_mark)) {
+            i += en_passant_mark.size();
+            return true;
+        }
         if (is_san_start(c)) {
-            std::size_t pos = i;
-            push(PgnTokenType::san_move, pgn_read_san(m_text, pos));
-            i = pos + 1;
+            san_move(i);
             return true;
         }
         ++i;
         return true;
+    }
+
+    // The move at i, read as other programs mean what they write after it:
+    // "e.p." right after the move ("exf6e.p.") goes, and a check sign after
+    // its suffix joins the move without the suffix ("Qh5!+" gives "Qh5+").
+    void san_move(std::size_t& i)
+    {
+        std::size_t pos = i;
+        std::string_view move = pgn_read_san(m_text, pos);
+        std::size_t next = pos + 1;
+        if (move.size() > 1 && move.back() == en_passant_mark.front() &&
+            starts_with_at(m_text, next, en_passant_mark.substr(1))) {
+            move.remove_suffix(1);
+            next += en_passant_mark.size() - 1;
+        }
+        std::size_t suffix_end = next;
+        while (suffix_end < m_text.size() && (m_text[suffix_end] == '!' || m_text[suffix_end] == '?'))
+            ++suffix_end;
+        std::size_t check_end = suffix_end;
+        while (check_end < m_text.size() && (m_text[check_end] == '+' || m_text[check_end] == '#'))
+            ++check_end;
+        std::string text(move);
+        if (suffix_end > next && check_end > suffix_end) {
+            text += m_text.substr(suffix_end, check_end - suffix_end);
+            next = check_end;
+        }
+        m_tokens.push_back(PgnToken{PgnTokenType::san_move, std::move(text)});
+        i = next;
     }
 
     // A comment opened at i; false when the text ends inside it.
@@ -147,9 +155,8 @@ private:
     {
         push(PgnTokenType::comment_open, "{");
         std::size_t pos = i + 1;
-        const std::size_t column = column_of(pos);
         m_tokens.push_back(PgnToken{PgnTokenType::comment_text,
-                                    pgn_clean_text(without_inserted_breaks(pgn_read_comment(m_text, pos), column),
+                                    pgn_clean_text(pgn_read_comment(m_text, pos),
                                                    static_cast<std::uint32_t>(max_game_bytes))});
         i = pos + 1;
         return i < m_text.size();
@@ -166,20 +173,8 @@ private:
         i = pos + 1;
     }
 
-    // The number of bytes before pos in its line. Asked for places further
-    // on each time, it reads every byte of the text once.
-    std::size_t column_of(std::size_t pos)
-    {
-        for (; m_scanned < pos && m_scanned < m_text.size(); ++m_scanned)
-            if (m_text[m_scanned] == '\n')
-                m_line_start = m_scanned + 1;
-        return pos - m_line_start;
-    }
-
     std::string_view m_text;
     std::vector<PgnToken> m_tokens;
-    std::size_t m_scanned = 0;
-    std::size_t m_line_start = 0;
 };
 
 }

@@ -9,10 +9,13 @@
 #include <vector>
 
 // Splits the PGN text of one game into tokens, up to and including the first
-// result token. Never fails: malformed text gives odd tokens. A "<" opens a
-// comment like "{" and a ">" outside a comment closes one like "}". Comments
-// are kept up to max_game_bytes and tag values up to max_tag_value_bytes
-// (game/pgn_limits.h).
+// result token. Never fails: malformed text gives odd tokens. Text from "<"
+// to ">", which the standard reserves, is passed over; a ">" alone closes a
+// comment like "}". A move is read as other programs write it: without an
+// "e.p." after it, with a check sign after its suffix ("Qh5!+" gives
+// "Qh5+"), and castling with zeros ("0-0") is one move. Comments are kept up
+// to max_game_bytes and tag values up to max_tag_value_bytes
+// (game/pgn_limits.h); a line break in a comment reads as a blank.
 std::vector<PgnToken> pgn_tokenize(std::string_view text);
 
 // Comment and tag-value cleaning: cuts the text to its first max bytes, drops

@@ -50,6 +50,7 @@ char letter_of_piece_kind(int kind)
 }
 
 bool is_rank_digit(char c) { return c >= '1' && c <= '8'; }
+char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_file_letter(char c) { return c >= 'a' && c <= 'h'; }
 
 std::string no_piece_error(const std::string& san, const std::string& fen)
@@ -121,15 +122,20 @@ SanMove& SanMove::operator=(std::string text)
     if (text.back() == ')')
         throw std::logic_error("SanMove operator=(): Illegal character found");
 
+    if (text == "0-0" || text == "0-0-0")
+        throw std::logic_error("SanMove operator=(string \"" + m_san + "\"): castling written with zeros is not read");
+    if (text == "--")
+        throw std::logic_error("SanMove operator=(string \"" + m_san + "\"): a null move is no move of a piece");
+
     MoveKind kind = normal_move;
-    // The long forms write a promotion without "=": "a7b8Q", "c7-c8N".
-    const bool bare_promotion = text.size() >= 5 && promotion_of_letter(text.back()) != normal_move &&
-                                is_rank_digit(text[text.size() - 2]);
-    if (bare_promotion) {
-        kind = promotion_of_letter(text.back());
+    // A promotion's letter may be small, and without its "=" ("e8Q",
+    // "exd8n", "a7b8Q"), as other programs write it.
+    const MoveKind promotion = promotion_of_letter(upper_case(text.back()));
+    if (text.size() >= 3 && promotion != normal_move && is_rank_digit(text[text.size() - 2])) {
+        kind = promotion;
         text.pop_back();
     } else if (text.size() >= 2 && text[text.size() - 2] == '=') {
-        kind = promotion_of_letter(text.back());
+        kind = promotion;
         if (kind == normal_move)
             throw std::logic_error("SanMove operator=(): wrong promotion format");
         text.resize(text.size() - 2);
@@ -160,10 +166,9 @@ SanMove& SanMove::operator=(std::string text)
     }
     const bool from_square_named = from_rank >= 0 && from_file >= 0;
     const Square from_named(from_square_named ? from_rank * 8 + from_file : 64);
-    // A piece's letter, "P" for a pawn; the hyphen and a promotion without "="
-    // stand only after a from-square.
-    if (text.size() > 1 || (text.size() == 1 && piece_kind_of_letter(text[0]) == 0) ||
-        ((hyphen || bare_promotion) && !from_square_named))
+    // A piece's letter, "P" for a pawn; the hyphen stands only after a
+    // from-square.
+    if (text.size() > 1 || (text.size() == 1 && piece_kind_of_letter(text[0]) == 0) || (hyphen && !from_square_named))
         throw std::logic_error(no_piece_error(m_san, position.fen()));
 
     // Without a letter the move is a pawn's, or, in the long forms "g1-f3"
@@ -176,6 +181,13 @@ SanMove& SanMove::operator=(std::string text)
         if (standing.is_empty() || standing.is_white() != white)
             throw std::logic_error(from_square_error(m_san, from_named, to, white, 0, position.fen()));
         piece_kind = static_cast<int>(standing.code() & 7);
+    } else if (from_square_named) {
+        // Two squares alone are read as a pawn's move ("e2e4"); a piece's
+        // move in that form is refused in words of its own.
+        const Piece standing = position.piece_on(from_named);
+        if (!standing.is_empty() && standing.is_white() == white && !standing.is_pawn())
+            throw std::logic_error("SanMove operator=(string \"" + m_san + "\"): a piece's move written in "
+                                   "coordinates, without its letter or a dash, is not read");
     }
     const Piece moving(piece_kind + (white ? 0 : 8));
 

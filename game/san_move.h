@@ -23,12 +23,15 @@ public:
 
     // The reader: keeps the text as given, ignores trailing blanks, "!" and
     // "?" and one "+" or "#" (which marks a check), and finds the moving piece
-    // among the pieces of the side to move that can reach the target. Also
-    // reads the long forms that name the square a move comes from: with "-"
-    // or "x" between the squares the piece on that square moves ("g1-f3",
-    // "e4xd5", "e1-g1" castles), a promotion may lack its "=" ("a7b8Q").
+    // among the pieces of the side to move that can reach the target. A
+    // promotion may lack its "=" and have its letter small ("e8Q", "e8=q").
+    // Also reads the long forms that name the square a move comes from: with
+    // "-" or "x" between the squares the piece on that square moves ("g1-f3",
+    // "e4xd5", "e1-g1" castles), two squares alone a pawn ("e2e4", "a7b8Q").
     // Throws std::logic_error when no piece or more than one qualifies, and
-    // for text that names no target square or other than a piece's letter.
+    // for text that names no target square or other than a piece's letter,
+    // with words of their own for castling written with zeros ("0-0"), a null
+    // move ("--") and a piece's move in two squares alone ("g1f3").
     SanMove& operator=(std::string san);
     // The writer: the move's SAN with the disambiguation it needs, "+" for a
     // move flagged as giving check and "#" for mate. The position is

@@ -1,32 +1,9 @@
 #include "game/utf8.h"
 
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC0 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF7)
-        length = 4;
-    else
-        return 0;
-    if (text.size() - i < length)
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if (next < 0x80 || next > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
 namespace {
 
-// The code point of the well-formed sequence of the given length at text[i].
+// The code point of the sequence of the given length at text[i], whose
+// continuation bytes are known to be there.
 char32_t decoded(std::string_view text, std::size_t i, std::size_t length)
 {
     static constexpr unsigned char lead_bits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
@@ -51,14 +28,54 @@ bool is_control(char32_t value)
 
 }
 
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC0 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF7)
+        length = 4;
+    else
+        return 0;
+    if (text.size() - i < length)
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if (next < 0x80 || next > 0xBF)
+            return 0;
+    }
+    return is_shortest_character(decoded(text, i, length), length) ? length : 0;
+}
+
+std::string utf8_text(std::string_view text)
+{
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8_sequence_length(text, i);
+        if (length == 0) {
+            valid += '?';
+            ++i;
+        } else {
+            valid.append(text, i, length);
+            i += length;
+        }
+    }
+    return valid;
+}
+
 std::string printable_text(std::string_view text)
 {
     std::string shown;
     shown.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = utf8_sequence_length(text, i);
-        const char32_t value = length == 0 ? 0 : decoded(text, i, length);
-        if (length == 0 || !is_shortest_character(value, length) || is_control(value)) {
+        if (length == 0 || is_control(decoded(text, i, length))) {
             shown += ' ';
             ++i;
         } else {

@@ -55,14 +55,20 @@ std::optional<std::string> recorded_result(const std::string& text, const Tourna
     return std::nullopt;
 }
 
-// The text of the game that begins right at offset and is the last one of
-// the file; nothing when no game begins there or anything but white space
-// follows it.
+// The text of the game that begins at offset, after the line feeds that its
+// append put before it, and is the last one of the file; nothing when no
+// game begins there or anything but white space follows it.
 std::optional<std::string> last_game_at(PgnFile& pgn, std::uintmax_t offset)
 {
     std::istream& in = pgn.input();
-    in.seekg(static_cast<std::streamoff>(offset));
-    if (in.peek() != '[') {
+    const std::uintmax_t end_start = offset - std::min<std::uintmax_t>(offset, pgn_file_end_looked_at);
+    std::string file_end(static_cast<std::size_t>(offset - end_start), '\0');
+    in.seekg(static_cast<std::streamoff>(end_start));
+    in.read(file_end.data(), static_cast<std::streamsize>(file_end.size()));
+    for (std::size_t owed = line_feeds_before_append(file_end); owed > 0 && in.peek() == '\n'; --owed) {
+        in.get();
+    }
+    if (!in || in.peek() != '[') {
         return std::nullopt;
     }
     std::string text;

@@ -205,20 +205,26 @@ TEST_F(BoardTest, GamesLoadFromAndAppendToPgnFiles)
 
     // A game from a position with Black to move that ended before its first
     // move, as earlier versions wrote it, loads; saved to a file whose last
-    // line has no line end, it begins on a line of its own.
+    // game does not end in an empty line, it follows one, whatever the line
+    // end of the file.
     answer_file_chooser(directory + "/games.pgn");
     answer_list("Choose Game", 3);
     activate("LoadGame");
     EXPECT_EQ(probe->fen(), "4k3/8/8/8/8/8/8/4K2R b K - 0 1");
     EXPECT_EQ(probe->comment_editor().get_comment(), "engine cannot take this position: no");
-    write_file("ended.pgn", "[Event \"By hand\"]\n\n1. e4 1-0");
-    answer_file_chooser(directory + "/ended.pgn");
-    activate("SaveGame");
-    EXPECT_NE(read_file("ended.pgn").find("1. e4 1-0\n[Event \"Third\"]"), std::string::npos) << read_file("ended.pgn");
-    const std::string ended = torvane_test::run_command(torvane_test::quoted(torvane_test::peer_program("pgn-extract")) +
-                                                        " -s --quiet ended.pgn 2>&1");
-    EXPECT_EQ(count(ended, "[Event "), 2u) << ended;
-    EXPECT_NE(ended.find("{ engine cannot take this position: no }"), std::string::npos) << ended;
+    for (const std::string end : {"", "\n", "\r", "\r\n"}) {
+        write_file("ended.pgn", "[Event \"By hand\"]\n\n1. e4 1-0" + end);
+        answer_file_chooser(directory + "/ended.pgn");
+        activate("SaveGame");
+        const std::string saved = read_file("ended.pgn");
+        EXPECT_NE(saved.find("1. e4 1-0" + end + (end.ends_with('\n') ? "\n" : "\n\n") + "[Event \"Third\"]"),
+                  std::string::npos)
+            << saved;
+        const std::string ended = torvane_test::run_command(
+            torvane_test::quoted(torvane_test::peer_program("pgn-extract")) + " -s --quiet ended.pgn 2>&1");
+        EXPECT_EQ(count(ended, "[Event "), 2u) << ended;
+        EXPECT_NE(ended.find("{ engine cannot take this position: no }"), std::string::npos) << ended;
+    }
 }
 
 // Files made elsewhere: tags in any order, games without an Event tag, a

@@ -21,7 +21,8 @@ using namespace std::chrono_literals;
 TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
 {
     std::ofstream("bad.pgn") << "[Event \"One\"]\n\n1. e4 e5 *\n\n[Event \"Two\"]\n\n1. e4 e5 2. Ke3 *\n\n"
-                                "[Event \"Three\"]\n\n1. d3 e5 2. Nf3 Nc6 3. Nd2 *\n\n";
+                                "[Event \"Three\"]\n\n1. d3 e5 2. Nf3 Nc6 3. Nd2 *\n\n"
+                                "[Event \"Four\"]\n\n1. e4 e5 2. g1f3 *\n\n";
     const struct {
         const char* name;
         std::function<void()> act;
@@ -42,6 +43,16 @@ TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
              activate("LoadGame");
          },
          "Game not loaded", "Game 3 of bad.pgn cannot be read: 3. Nd2 is ambiguous: more than one piece can make it."},
+        // The text of the file, and why it is not read.
+        {"coordinate_move",
+         [this] {
+             answer_file_chooser(directory + "/bad.pgn");
+             answer_list("Choose Game", 4);
+             activate("LoadGame");
+         },
+         "Game not loaded",
+         "Game 4 of bad.pgn cannot be read: 2. g1f3 is a piece's move written as two squares alone, which is not "
+         "read: it needs the piece's letter or a dash between the squares."},
         {"game_not_saved",
          [this] {
              answer_file_chooser("/dev/full");

@@ -59,6 +59,15 @@ TEST(PlainFaultText, NamesTheMoveAGameCannotBeReadAt)
         {7, false, "e1=K", "SanMove operator=(): wrong promotion format", "7... e1=K is not a legal move."},
         {4, true, "Qh5", "ChessGame::forward   illegal move Qh5 in 8/8/8/8/8/8/8/K6k w - - 0 4",
          "4. Qh5 is not a legal move."},
+        {1, true, "g1f3",
+         "SanMove operator=(string \"g1f3\"): a piece's move written in coordinates, without its letter or a dash, "
+         "is not read",
+         "1. g1f3 is a piece's move written as two squares alone, which is not read: it needs the piece's letter or a "
+         "dash between the squares."},
+        {4, true, "0-0", "SanMove operator=(string \"0-0\"): castling written with zeros is not read",
+         "4. 0-0 is castling written with zeros, which is not read: it is written with the letter O."},
+        {5, false, "--", "SanMove operator=(string \"--\"): a null move is no move of a piece",
+         "5... -- is a null move, which is not read in the main line."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(unreadable_move_reason(c.number, c.white, c.san, c.fault), c.plain) << c.fault;

@@ -217,12 +217,15 @@ TEST_F(NoImagesTest, PromotionOffersTheFourPiecesAndMakesTheMove)
     }
 }
 
-// A comment the user did not edit keeps its bytes through whatever writes
-// the comment editor's text back into the record. (The PGN reader cleans
-// what it reads; such a comment comes from elsewhere, an engine for one.)
+// A comment the user did not edit keeps its bytes in the record through
+// whatever writes the comment editor's text back into it, and the game's
+// text and the files written from it hold it in UTF-8, with "?" for each
+// byte that is none. (The PGN reader cleans what it reads; such a comment
+// comes from elsewhere, an engine for one.)
 TEST_F(UserDataTest, ACommentThatIsNotUtf8KeepsItsBytes)
 {
     const std::string latin1 = "caf\xe9 cr\xe8me";
+    const std::string written = "caf? cr?me";
     write_file("latin1.pgn", "[Event \"Old\"]\n[Result \"*\"]\n\n1. e4 e5 *\n\n");
     const struct {
         const char* name;
@@ -252,9 +255,10 @@ TEST_F(UserDataTest, ACommentThatIsNotUtf8KeepsItsBytes)
         probe->game().set_comment(latin1);
         probe->comment_editor().set_comment(latin1);
         writer.act();
-        EXPECT_TRUE(contains(probe->pgn(), "e5 {" + latin1)) << writer.name << "\n" << probe->pgn();
+        EXPECT_EQ(probe->game().tree().entry(2).comment().rfind(latin1, 0), 0u) << writer.name;
+        EXPECT_TRUE(contains(probe->pgn(), "e5 {" + written)) << writer.name << "\n" << probe->pgn();
         if (writer.file) {
-            EXPECT_TRUE(contains(read_file(writer.file), latin1)) << writer.name << "\n" << read_file(writer.file);
+            EXPECT_TRUE(contains(read_file(writer.file), written)) << writer.name << "\n" << read_file(writer.file);
         }
     }
 }

@@ -362,6 +362,13 @@ TEST(GameRecord, ReadMovesAreKeptInTheProgramsSan)
         {"[FEN \"1r5k/P1P5/8/8/8/8/1p5K/2R5 w - - 0 1\"]\n\n1. a7b8Q Kh8-g7 2. c7-c8N b2xc1R *",
          "1.axb8=Q+ Kg7 2.c8=N bxc1=R *"},
         {"1. e4 e5 2. Ke3 Nc6 (2... Nb8-c6) *", "1.e4 e5 2.Ke3 Nc6 ( 2... Nb8-c6) *"},
+        // as other programs write them
+        {"[FEN \"1r5k/P1P5/8/8/8/8/1p5K/2R5 w - - 0 1\"]\n\n1. axb8Q Kg7 2. c8=n bxc1r *",
+         "1.axb8=Q+ Kg7 2.c8=N bxc1=R *"},
+        {"[FEN \"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1\"]\n\n1. exd6 e.p. Kd7 2. Kd2 Kxd6e.p. 3. Ke3!+ *",
+         "1.exd6 Kd7 2.Kd2 Kxd6 3.Ke3 *"},
+        {"1. e4 e5 2. Qh5!+ Ke7 3. Qxe5?!# *", "1.e4 e5 2.Qh5 Ke7 3.Qxe5# *"},
+        {"1. e4 <reserved> e5 2. Nf3 {good} Nc6 3. Bb5 *", "1.e4 e5 2.Nf3 {good} 2...Nc6 3.Bb5 *"},
     };
     for (const auto& [text, written] : cases) {
         ChessGame game(text);
@@ -369,6 +376,23 @@ TEST(GameRecord, ReadMovesAreKeptInTheProgramsSan)
         EXPECT_EQ(pgn.substr(pgn.rfind("\n\n", pgn.size() - 3) + 2), written + "\n\n") << text;
         EXPECT_EQ(game.position().fen(), game.goto_start());
     }
+}
+
+// One rule for UTF-8: overlong forms, surrogates and values past U+10FFFF
+// are none, read as "?" in tags and comments; and whatever text a game was
+// given, it is written in UTF-8.
+TEST(GameRecord, TextThatIsNoUtf8IsReadAndWrittenAsQuestionMarks)
+{
+    ChessGame game("[Event \"a\xC0\xAF" "b\"]\n[Site \"\xED\xA0\x80\"]\n\n1. e4 {\xF4\x90\x80\x80 \xF0\x9F\x98\x80} *");
+    EXPECT_EQ(game.get_tag("Event"), "a??b");
+    EXPECT_EQ(game.get_tag("Site"), "???");
+    game.forward();
+    EXPECT_EQ(game.get_comment(), "???? \xF0\x9F\x98\x80");
+    game.set_tag("White", "Caf\xE9 \xC1\xBF");
+    game.set_comment("\xED\xBF\xBF");
+    const std::string text = game.pgn();
+    EXPECT_NE(text.find("[White \"Caf? ??\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("1.e4 {???}"), std::string::npos) << text;
 }
 
 TEST(GameRecord, AddSanMoveRefusesIllegalText)

@@ -217,6 +217,86 @@ TEST(GameRecordPeer, SanFenAndKeysAgreeWithPgnExtract)
     }
 }
 
+// The moves of a game as other programs write them: a promotion without
+// its "=" or with its letter small, "e.p." after an en passant capture, a
+// suffix before the check sign. pgn-extract and pgn-replay read the same
+// moves, positions and keys from them as from the SAN that was written.
+TEST(GameRecordPeer, PromotionsAndEnPassantAsOtherProgramsWriteThemReadAsPgnExtractReadsThem)
+{
+    const std::string dir = torvane_test::make_temp_dir("game_record_forms");
+    const std::string file = dir + "/games.pgn";
+    std::mt19937 random(1108);
+    std::vector<std::vector<PlyRecordText>> ours;
+    int promotions = 0;
+    int en_passant_captures = 0;
+    {
+        std::ofstream out(file);
+        for (int round = 0; round < 2000 && (ours.size() < 60 || en_passant_captures < 10); ++round) {
+            torvane_test::RandomGameShape shape;
+            shape.max_plies = 300;
+            ChessGame game = torvane_test::random_game(random, shape);
+            std::string movetext;
+            std::vector<PlyRecordText> plies;
+            game.goto_start();
+            bool odd_form = false;
+            for (std::string fen = game.forward(); !fen.empty(); fen = game.forward()) {
+                const MoveSectionEntry& entry = game.tree().entry(game.current());
+                std::string san = entry.san();
+                const Move move = game.last_move();
+                const std::size_t equals = san.find('=');
+                if (equals != std::string::npos) {
+                    san.erase(equals, round % 2 == 0 ? 1 : 0);
+                    if (round % 2 == 1)
+                        san[equals + 1] = static_cast<char>(san[equals + 1] - 'A' + 'a');
+                    odd_form = true;
+                    ++promotions;
+                }
+                if (move.kind() == en_passant) {
+                    san += " e.p.";
+                    odd_form = true;
+                    ++en_passant_captures;
+                }
+                if (entry.colour() == colour_white)
+                    movetext += std::to_string(entry.number()) + ". ";
+                movetext += san + " ";
+                plies.push_back({entry.san(), fen, hex_key(game.position().hash_key())});
+            }
+            if (!odd_form)
+                continue;
+            out << "[Event \"forms " << round << "\"]\n\n" << movetext << game.get_result() << "\n\n";
+            ours.push_back(plies);
+        }
+    }
+    ASSERT_GE(promotions, 60);
+    ASSERT_GE(en_passant_captures, 10);
+    std::cout << ours.size() << " games, " << promotions << " promotions, " << en_passant_captures
+              << " en passant captures\n";
+    std::string errors;
+    const auto theirs = parse_pgn_extract(pgn_extract(dir, file, errors));
+    // pgn-extract says that it passes over the words of "e.p.", each on a
+    // line after the line that names its place.
+    std::istringstream error_lines(errors);
+    std::string other_errors;
+    for (std::string line; std::getline(error_lines, line);)
+        if (line.rfind("File ", 0) != 0 && line != "Unknown move text e." && line != "Unknown move text p.")
+            other_errors += line + "\n";
+    EXPECT_EQ(other_errors, "");
+    std::istringstream replayed(torvane_test::run_command(
+        torvane_test::quoted(TORVANE_BINARY_DIR "/tools/pgn-replay/pgn-replay") + " " + torvane_test::quoted(file)));
+    ASSERT_EQ(theirs.size(), ours.size());
+    std::string line;
+    for (std::size_t g = 0; g < ours.size(); ++g) {
+        ASSERT_EQ(theirs[g].size(), ours[g].size()) << "game " << g;
+        for (std::size_t p = 0; p < ours[g].size(); ++p) {
+            ASSERT_EQ(theirs[g][p].san, ours[g][p].san) << "game " << g << " ply " << p;
+            ASSERT_EQ(theirs[g][p].key, ours[g][p].key) << "game " << g << " ply " << p;
+            ASSERT_TRUE(std::getline(replayed, line)) << "game " << g << " ply " << p;
+            EXPECT_EQ(line, ours[g][p].san + " " + ours[g][p].fen + " " + ours[g][p].key);
+        }
+    }
+    EXPECT_FALSE(std::getline(replayed, line)) << line;
+}
+
 // pgn-extract wraps long comments at blanks, which puts a "%" first on a line
 // inside the braces for some lengths: that line is comment text. It writes a
 // tag value ending in an escaped backslash as it was, after the roster. Every

@@ -196,13 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(90, 'z') + "\ny\n" + d80},
         WrapCase{"CommandsStayWhole", c79 + " {[%eval 0.25] [%depth 20]}",
                  c79 + "\n{[%eval 0.25] [%depth 20]}"},
+        // The blank before a command becomes the line feed, which every
+        // reader reads as a blank again.
         WrapCase{"BreakBeforeCommand", std::string(70, 'c') + " {x [%eval 0.25] [%depth 20]}",
-                 std::string(70, 'c') + " {x \n[%eval 0.25] [%depth 20]}"},
+                 std::string(70, 'c') + " {x\n[%eval 0.25] [%depth 20]}"},
         WrapCase{"LongCommandUnbroken", "a [%eval " + std::string(100, '1') + " 2]",
-                 "a \n[%eval " + std::string(100, '1') + " 2]"},
+                 "a\n[%eval " + std::string(100, '1') + " 2]"},
         WrapCase{"BlankBeforeCommandAtColumn80", d80 + " [%eval 0.25] x", d80 + "\n[%eval 0.25] x"},
         WrapCase{"TwoBlanksBeforeCommand", std::string(78, 'd') + "  [%eval 0.25] x",
-                 std::string(78, 'd') + "  \n[%eval 0.25] x"},
+                 std::string(78, 'd') + " \n[%eval 0.25] x"},
         WrapCase{"NoBreakBeforeCommandWithoutBlank", c79 + "{[%eval 0.25]} x", c79 + "{[%eval 0.25]}\nx"},
         WrapCase{"CommentWords", std::string(75, 'c') + " {a long comment} x",
                  std::string(75, 'c') + " {a\nlong comment} x"},
@@ -210,11 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"NoBreakBeforePercent", std::string(75, 'c') + " {a %b %c} x",
                  std::string(75, 'c') + "\n{a %b %c} x"},
         WrapCase{"LineBreakBeforePercent", "{a\n%b\r\n%c} x", "{a %b\r %c} x"},
-        // No line over 255 characters: a word of a comment is cut after 255
-        // bytes, or 254 where a "%" would begin the next line, a run of
-        // brackets beside one, a command at a blank inside it.
+        // No line is empty: a blank beside a line break is no break point,
+        // and a line break of the text after nothing but blanks is a blank.
+        WrapCase{"RootCommentLongerThanALine", "{" + std::string(100, 'w') + "} \n1.e4 e5 *",
+                 "{" + std::string(100, 'w') + "} \n1.e4\ne5 *"},
+        WrapCase{"RootCommentBeforeAResult", "{" + std::string(76, 'w') + "} \n 1-0 {" + std::string(80, 'r') + "}",
+                 "{" + std::string(76, 'w') + "} \n 1-0\n{" + std::string(80, 'r') + "}"},
+        WrapCase{"EmptyLinesOfAComment", "{a\n\nb\r\n \r\nc}", "{a\n b\r\n   c}"},
+        // No line over 255 characters: a word of a comment longer than that
+        // is cut, a run of brackets beside one, a command at a blank inside
+        // it, and a line of words that begin with "%" before a blank.
         WrapCase{"LongWordInAComment", "{" + std::string(300, 'w') + "}",
                  "{" + std::string(254, 'w') + "\n" + std::string(46, 'w') + "}"},
+        WrapCase{"LongWordAfterALineEnd", "{a " + std::string(252, 'w') + "\n" + std::string(300, 'v') + "}",
+                 "{a\n" + std::string(252, 'w') + "\n" + std::string(255, 'v') + "\n" + std::string(45, 'v') + "}"},
         WrapCase{"LongRunOfBrackets", std::string(300, ')'), std::string(255, ')') + "\n" + std::string(45, ')')},
         WrapCase{"PercentWords", "{" + std::string(253, 'w') + " %a %b}",
                  "{" + std::string(253, 'w') + "\n %a %b}"},

@@ -274,20 +274,30 @@ TEST(PgnFile, AppendAddsToWhatWasThere)
     EXPECT_EQ(read_file(path), "[Event \"old\"]\n\n*\n\n[Event \"new\"]\n\n1. e4 *\n\n");
 }
 
-// A game appended to a file whose last line has no line end (a game added
-// by hand or by another program) still begins on a line of its own.
-TEST(PgnFile, AppendStartsALineWhereTheLastOneWasLeftOpen)
+// A game appended follows an empty line, as the export format parts games,
+// whatever the file ended with: a game added by hand or by another program
+// may end without its empty line or its line end, in either form of line end.
+TEST(PgnFile, AppendedGamesFollowAnEmptyLine)
 {
-    const std::string path = write_temp_file("open_line.pgn", "[Event \"old\"]\n\n1. e4 1-0");
-    PgnFile file;
-    ASSERT_TRUE(file.open_append(path));
-    ASSERT_TRUE(file.write("[Event \"new\"]\n\n"));
-    ASSERT_TRUE(file.write("1. d4 *\n\n"));
-    ASSERT_TRUE(file.close_append());
-    EXPECT_EQ(read_file(path), "[Event \"old\"]\n\n1. e4 1-0\n[Event \"new\"]\n\n1. d4 *\n\n");
-    file.open(path);
-    EXPECT_EQ(file.next_game(), "[Event \"old\"]\n\n1. e4 1-0\n\n");
-    EXPECT_EQ(file.next_game(), "[Event \"new\"]\n\n1. d4 *\n\n");
+    const std::string old = "[Event \"old\"]\n\n1. e4 1-0";
+    const struct {
+        std::string end;
+        std::string before_new;
+    } endings[] = {{"", "\n\n"},          {"\n", "\n"},       {"\r", "\n\n"},   {"\r\n", "\n"},
+                   {"\n\n", ""},          {"\r\n\r\n", ""}, {"\n\r\n", ""},  {"\n \n", "\n"}};
+    for (const auto& ending : endings) {
+        const std::string path = write_temp_file("open_line.pgn", old + ending.end);
+        PgnFile file;
+        ASSERT_TRUE(file.open_append(path));
+        ASSERT_TRUE(file.write("[Event \"new\"]\n\n"));
+        ASSERT_TRUE(file.write("1. d4 *\n\n"));
+        ASSERT_TRUE(file.close_append());
+        EXPECT_EQ(read_file(path), old + ending.end + ending.before_new + "[Event \"new\"]\n\n1. d4 *\n\n")
+            << pgn_test::printable(ending.end);
+        file.open(path);
+        EXPECT_EQ(file.next_game(), "[Event \"old\"]\n\n1. e4 1-0\n\n");
+        EXPECT_EQ(file.next_game(), "[Event \"new\"]\n\n1. d4 *\n\n");
+    }
 }
 
 TEST(PgnFile, AppendCreatesAMissingFile)

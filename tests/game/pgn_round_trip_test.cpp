@@ -45,6 +45,16 @@ void expect_round_trip(const std::string& game_text)
     EXPECT_EQ(second.movetext(), written);
 }
 
+// A comment of that many bytes in words, none longer than a line.
+std::string long_comment(std::size_t bytes)
+{
+    std::string words;
+    while (words.size() < bytes)
+        words += std::string(words.size() % 200 + 1, 'x') + ' ';
+    words.resize(bytes);
+    return words;
+}
+
 const std::string awkward_file =
     "\xEF\xBB\xBF% written by hand\r\n"
     "[Event \"Nested\"]\r\n[Site \"?\"]\r\n[White \"Jos\xC3\xA9\"]\r\n[Black \"B\"]\r\n[Result \"1-0\"]\r\n\r\n"
@@ -54,7 +64,7 @@ const std::string awkward_file =
     "Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 {caf\xC3\xA9 and a broken \xE2\x82 byte} Nb8 10. d4 Nbd7 1-0\r\n\r\n"
     "[Event \"First move alternatives\"]\n[Result \"*\"]\n\n1. e4 (1. d4 d5 2. c4) (1. c4 {English}) e5 *\n\n"
     "[Event \"Damaged\"]\n[Result \"*\"]\n\n1. d4 \xC3\xA9 d5 *\n\n"
-    "[Event \"Long comment\"]\n[Result \"*\"]\n\n1. d4 {" + std::string(1500, 'x') + "} d5 *\n\n"
+    "[Event \"Long comment\"]\n[Result \"*\"]\n\n1. d4 {" + long_comment(1500) + "} d5 *\n\n"
     "[Event \"Glyphs\"]\n[Result \"0-1\"]\n\n1. f3 $2 e5 2. g4 $4 Qh4# $1 0-1\n\n";
 
 TEST(PgnRoundTrip, ReadableGamesOfAnAwkwardFile)

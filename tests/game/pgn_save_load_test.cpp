@@ -17,6 +17,36 @@ namespace {
 
 using pgn_test::game_tree_of;
 
+std::vector<std::string> words_of(const std::string& comment)
+{
+    std::vector<std::string> words;
+    std::istringstream in(comment);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Whether the comment read back holds the words written, in their order,
+// but that a word longer than a line may be parted.
+bool keeps_the_words(const std::string& read, const std::string& written)
+{
+    const std::vector<std::string> read_words = words_of(read);
+    auto next = read_words.begin();
+    std::string parted;
+    for (const std::string& word : words_of(written)) {
+        if (word.size() > 255) {
+            for (; next != read_words.end() && parted.size() < word.size(); ++next)
+                parted += *next;
+            if (parted != word)
+                return false;
+            parted.clear();
+        } else if (next == read_words.end() || *next++ != word) {
+            return false;
+        }
+    }
+    return next == read_words.end();
+}
+
 // Comments whose commands land on every column near the line end as the
 // padding in front of them grows.
 std::vector<std::string> comments_with_commands(std::size_t padding)
@@ -110,7 +140,7 @@ TEST(SaveAndLoad, LongestCommentWithManyCommandsIsNotCut)
     GameTree tree = game_tree_of("1. e4 {" + comment + "} *");
     ASSERT_EQ(tree.entry(1).comment(), comment);
     const std::string text = tree.movetext();
-    ASSERT_GT(text.find('}') - text.find('{'), comment.size() + 10) << "expected breaks before commands";
+    ASSERT_GT(std::count(text.begin(), text.end(), '\n'), 25) << "expected the comment on many lines";
     EXPECT_EQ(game_tree_of(text).entry(1).comment(), comment);
 }
 
@@ -189,8 +219,10 @@ TEST(PgnFile, FailedOpenOfASecondFileLeavesNothingOpen)
 // The PGN standard asks readers to take lines of 255 characters: no saved
 // line is longer, also where a comment has a word longer than that (an
 // engine's, one of two-byte letters) or only words that begin with "%", or
-// a variation closes many others. Every comment and the whole text come back
-// as they were, however the words fall against the line ends.
+// a variation closes many others. Every comment comes back with its words,
+// but that a word longer than a line is parted and a blank before a "%"
+// may be doubled, and the whole text as it was, however the words fall
+// against the line ends.
 TEST(SaveAndLoad, NoLineIsLongerThanReadersAreAskedToTake)
 {
     std::string percents;
@@ -221,10 +253,58 @@ TEST(SaveAndLoad, NoLineIsLongerThanReadersAreAskedToTake)
         ChessGame read(saved);
         read.goto_start();
         read.forward();
-        EXPECT_EQ(read.get_comment(), std::string(padding, 'a') + " " + comments[padding % comments.size()]);
+        const std::string first = std::string(padding, 'a') + " " + comments[padding % comments.size()];
+        EXPECT_TRUE(keeps_the_words(read.get_comment(), first)) << "padding " << padding;
         read.forward();
-        EXPECT_EQ(read.get_comment(), comments[(padding + 1) % comments.size()]) << "padding " << padding;
+        const std::string second = comments[(padding + 1) % comments.size()];
+        EXPECT_TRUE(keeps_the_words(read.get_comment(), second)) << "padding " << padding;
         EXPECT_EQ(read.pgn(), saved) << "padding " << padding;
+    }
+}
+
+// Readers take an empty line for the end of a game: a saved game has one
+// after its tags and one after its result, wherever the words of a comment
+// before its first move fall against the line's end, also in a game that
+// ended before its first move. Saved twice into a file, it reads back as
+// two games with their tags.
+TEST(SaveAndLoad, NoEmptyLineStandsInsideAGame)
+{
+    std::vector<std::string> comments;
+    for (std::size_t letters = 60; letters <= 260; ++letters)
+        comments.push_back(std::string(letters, 'w'));
+    for (std::size_t last_line = 60; last_line <= 90; ++last_line)
+        comments.push_back(std::string(79, 'a') + " " + std::string(last_line, 'b'));
+    comments.push_back("typed\n\non lines\r\n \n");
+    for (const std::string& comment : comments) {
+        for (const char* moves : {"1. e4 e5 1-0", "1-0"}) {
+            const std::string text = "[Event \"Empty lines\"]\n\n{" + comment + "} " + moves + "\n\n";
+            const std::string saved = ChessGame(text).pgn();
+            const std::size_t tags_end = saved.find("\n\n");
+            ASSERT_EQ(saved.find("\n\n", tags_end + 2), saved.size() - 2) << saved;
+            ASSERT_EQ(saved.find("\n \n"), std::string::npos) << saved;
+            PgnFile file;
+            file.open(pgn_test::write_temp_file("empty_lines.pgn", saved + saved));
+            for (int n = 0; n < 2; ++n)
+                ASSERT_EQ(ChessGame(file.next_game()).pgn(), saved);
+        }
+    }
+}
+
+// A line end of the user's in a comment reads as a blank wherever it
+// stands in its line (lines of 241 to 265 bytes here), and so it stays,
+// however often the game is saved.
+TEST(SaveAndLoad, ALineEndInACommentReadsAsABlank)
+{
+    for (std::size_t letters = 230; letters <= 254; ++letters) {
+        const std::string words = std::string(letters, 'w') + " new";
+        std::string text = "[Event \"Line ends\"]\n\n1. e4 {" + words + "\nline} e5 *\n";
+        for (int round = 0; round < 3; ++round) {
+            ChessGame game(text);
+            game.goto_start();
+            game.forward();
+            ASSERT_EQ(game.get_comment(), words + " line") << "round " << round;
+            text = game.pgn();
+        }
     }
 }
 

@@ -69,28 +69,33 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"e4 1/2-1/2", "san:e4|result:1/2-1/2"},
         TokenCase{"1/2", "num:1|num:2"},
         TokenCase{"0-1 e4", "result:0-1"},
-        TokenCase{"0-0 0-0-0", "num:0|san:-0|num:0|san:-0-0"},
+        TokenCase{"0-0 0-0-0+", "san:0-0|san:0-0-0+"},
         TokenCase{"1-1 1/2-0", "num:1|san:-1|num:1|num:2|san:-0"},
-        TokenCase{"{ok} <skip> 2. d4", "{|text:ok|}|{|text:skip> 2. d4"},
+        // "<" to ">" is reserved: passed over, moves after it are read.
+        TokenCase{"{ok} <skip> 2. d4", "{|text:ok|}|num:2|.|san:d4"},
+        TokenCase{"1. e4 <reserved> e5 2. Nf3 {good} Nc6 3. Bb5 *",
+                  "num:1|.|san:e4|san:e5|num:2|.|san:Nf3|{|text:good|}|san:Nc6|num:3|.|san:Bb5|result:*"},
+        TokenCase{"<a {b} 1-0> e4 <open e5", "san:e4"},
+        // What other programs write after a move: "e.p." goes, a check sign
+        // after a suffix joins the move.
+        TokenCase{"exf6 e.p. Kd7 exf6e.p. e.p.", "san:exf6|san:Kd7|san:exf6"},
+        TokenCase{"Qh5!+ Qxf7?!# e4!! +", "san:Qh5+|san:Qxf7#|san:e4|san:+"},
         TokenCase{"e4 > e5", "san:e4|}|san:e5"},
         TokenCase{"; note e4", "san:note|san:e4"},
         TokenCase{"% e4\ne5", "san:e4|san:e5"},
         TokenCase{"", ""},
         TokenCase{"{", "{|text:"},
         TokenCase{"e4 {a\r\nb} (e5 $12) d4", "san:e4|{|text:a b|}|(|san:e5|nag:$12|)|san:d4"},
-        // A line break after a blank and before a command is the writer's own
-        // and vanishes; every other line break reads as a blank.
-        TokenCase{"{ok \n[%eval 0.2]}", "{|text:ok [%eval 0.2]|}"},
-        TokenCase{"{ok \r\n[%eval 0.2]}", "{|text:ok [%eval 0.2]|}"},
+        // Every line break in a comment reads as a blank, wherever it stands.
+        TokenCase{"{ok \n[%eval 0.2]}", "{|text:ok  [%eval 0.2]|}"},
+        TokenCase{"{ok \r\n[%eval 0.2]}", "{|text:ok  [%eval 0.2]|}"},
         TokenCase{"{ok\n[%eval 0.2]}", "{|text:ok [%eval 0.2]|}"},
         TokenCase{"{ok \n[eval]}", "{|text:ok  [eval]|}"},
         TokenCase{"{ok \n\n[%eval]}", "{|text:ok   [%eval]|}"},
-        TokenCase{"{ok \n[%}", "{|text:ok [%|}"},
+        TokenCase{"{ok \n[%}", "{|text:ok  [%|}"},
         TokenCase{"{\n[%eval]}", "{|text: [%eval]|}"},
-        // So does one that ends a line of 255 or 254 bytes, which the writer
-        // cuts a longer word at.
-        TokenCase{"{" + std::string(254, 'w') + "\nx}", "{|text:" + std::string(254, 'w') + "x|}"},
-        TokenCase{"e4 {" + std::string(250, 'w') + "\n %a}", "san:e4|{|text:" + std::string(250, 'w') + " %a|}"},
+        TokenCase{"{" + std::string(254, 'w') + "\nx}", "{|text:" + std::string(254, 'w') + " x|}"},
+        TokenCase{"e4 {" + std::string(250, 'w') + "\n %a}", "san:e4|{|text:" + std::string(250, 'w') + "  %a|}"},
         TokenCase{"{" + std::string(200, 'w') + "\nx}", "{|text:" + std::string(200, 'w') + " x|}"},
         TokenCase{"e4\xC3\xA9 e5", "san:e4|san:e5"},
         TokenCase{"12.Nf3", "num:12|.|san:Nf3"}));
@@ -153,8 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{"\x80\xBF", 10, "??"},
         CleanCase{"\xE2\x28\xA1", 10, "?(?"},
         CleanCase{"\xFF\xFE", 10, "??"},
-        // Only the pattern is checked: overlong forms pass unchanged.
-        CleanCase{"\xC0\xAF", 10, "\xC0\xAF"},
+        // Overlong forms, surrogates and values past U+10FFFF are no UTF-8.
+        CleanCase{"\xC0\xAF", 10, "??"},
+        CleanCase{"a\xED\xA0\x80" "b", 10, "a???b"},
+        CleanCase{"\xF4\x90\x80\x80", 10, "????"},
+        CleanCase{"\xF4\x8F\xBF\xBF", 10, "\xF4\x8F\xBF\xBF"},
         CleanCase{"\x01x", 10, "\x01x"},
         CleanCase{"abcdef", 3, "abc"}));
 

@@ -103,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanReading, testing::Values(
     ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "e1-g1", "e1g1", castling, false},
     ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "e1-c1", "e1b1", castling, false},
     ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7d8N", "e7d8n", promo_knight, false},
-    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7-e8Q", "e7e8q", promo_queen, false}));
+    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7-e8Q", "e7e8q", promo_queen, false},
+    // promotions as other programs write them: without "=", the letter small
+    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8Q", "e7e8q", promo_queen, false},
+    ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "exd8N", "e7d8n", promo_knight, false},
+    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=q", "e7e8q", promo_queen, false},
+    ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "exd8b+", "e7d8b", promo_bishop, true},
+    ReadCase{"k7/8/8/8/8/8/4p3/K7 b - - 0 1", "e1r", "e2e1r", promo_rook, false},
+    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7e8q", "e7e8q", promo_queen, false}));
 
 struct RefusedCase {
     const char* fen;
@@ -131,10 +138,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanRefusal, testing::Values(
     RefusedCase{"4k3/8/8/8/8/8/8/4K1NR w K - 0 1", "O-O", "SanMove operator=(string): illegal move \"O-O\"\nfen()="},
     RefusedCase{"4k3/8/8/8/8/8/8/RN2K3 w Q - 0 1", "O-O-O", "SanMove operator=(string): illegal move"},
     RefusedCase{"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "O-O!", "SanMove operator=(string \"O-O!\"): no moving piece found(2) \nfen   "},
-    RefusedCase{"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "0-0", "SanMove operator=(string \"0-0\"): no moving piece found(2)"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=q", "SanMove operator=(): wrong promotion format"},
+    RefusedCase{"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "0-0",
+                "SanMove operator=(string \"0-0\"): castling written with zeros is not read"},
+    RefusedCase{"r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "0-0-0+",
+                "SanMove operator=(string \"0-0-0+\"): castling written with zeros is not read"},
+    RefusedCase{start_fen, "--", "SanMove operator=(string \"--\"): a null move is no move of a piece"},
+    RefusedCase{start_fen, "g1f3",
+                "SanMove operator=(string \"g1f3\"): a piece's move written in coordinates, without its letter or a "
+                "dash, is not read"},
+    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=k", "SanMove operator=(): wrong promotion format"},
     RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=K", "SanMove operator=(): wrong promotion format"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8Q", "SanMove operator=(string \"e8Q\"): no moving piece found(2)"},
+    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8K", "SanMove operator=(string \"e8K\"): no moving piece found(2)"},
     RefusedCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nd2", "SanMove operator=(): ambigue sanmove found: Nd2\nfen   "},
     RefusedCase{start_fen, "e4)", "SanMove operator=(): Illegal character found"},
     RefusedCase{start_fen, "1-0", "SanMove operator=(string \"1-0\"): no moving piece found(2)"},
@@ -150,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanRefusal, testing::Values(
     RefusedCase{start_fen, "Se4", "SanMove operator=(string \"Se4\"): no moving piece found(2)"},
     RefusedCase{start_fen, "N-f3", "SanMove operator=(string \"N-f3\"): no moving piece found(2)"},
     RefusedCase{start_fen, "Nf", "SanMove operator=(string \"Nf\"): no moving piece found(2)"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8Q", "SanMove operator=(string \"e8Q\"): no moving piece found(2)"},
+    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "Ne8Q",
+                "SanMove operator=(string \"Ne8Q\"): no moving piece found(2)"},
     RefusedCase{"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1", "Kb1-d1",
                 "SanMove operator=(string \"Kb1-d1\"): no white king on b1 can go to d1"}));
 

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Values, QuotedValue, testing::Values(
     QuoteCase{"Deep \"Blue\" 2", "Deep \\\"Blue\\\" 2"},
     QuoteCase{"already \\\"escaped\\\"", "already \\\"escaped\\\""},
     QuoteCase{"back\\slash", "back\\slash"},
-    QuoteCase{"ends in\\", "ends in\\ "},
+    QuoteCase{"ends in\\", "ends in\\\\"},
     QuoteCase{"C:\\\\games\\\\", "C:\\\\games\\\\"},
     QuoteCase{"pair\\\\\"", "pair\\\\\\\""}));
 
@@ -165,6 +165,7 @@ TEST(TagHeader, ParsePgnKeepsLongValuesAndRefusesBrokenUtf8)
     Game broken;
     EXPECT_THROW(broken.parse_pgn("[Event \"ok\"]\n[White \"J\xFCrgen\"]"), std::logic_error);
     EXPECT_EQ(broken.get_tag("Event"), "ok");
+    EXPECT_THROW(broken.parse_pgn("[White \"J\xC0\xAF" "rgen\"]"), std::logic_error);
 }
 
 }

@@ -170,7 +170,14 @@ TEST(TournamentRunnerPeer, AnEnginesWordsInItsGamesTextStayWords)
     for (const char* command : {"[%clk", "[%emt 9", "[%eval 99"}) {
         EXPECT_EQ(extracted.find(command), std::string::npos) << extracted;
     }
-    std::istringstream written(dir.read("Words.pgn"));
+    // Each game the run appends follows an empty line, as the export format
+    // parts games, though the file ended inside a line.
+    const std::string text = dir.read("Words.pgn");
+    for (std::size_t game = text.find("[Event \"Words\"]"); game != std::string::npos;
+         game = text.find("[Event \"Words\"]", game + 1)) {
+        EXPECT_EQ(text.substr(game - 2, 2), "\n\n") << text.substr(0, game + 20);
+    }
+    std::istringstream written(text);
     for (std::string line; std::getline(written, line);) {
         EXPECT_LE(line.size(), 255u) << line;
         EXPECT_NE(line.rfind('%', 0), 0u) << line;

@@ -761,14 +761,14 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "/suite.edd\" is neither a \".pgn\" nor an \".epd\" file, and its games are played from the suite's "
          "openings only. Nothing was played.",
          nullptr, true},
-        // A PGN file whose last game is cut inside a comment, its length
-        // on record no longer checked: nothing is appended inside that
-        // comment; the game ended as told, the games go on after it.
+        // A PGN file whose last game is cut inside a comment that runs over
+        // lines, its length on record no longer checked: nothing is appended
+        // inside that comment; the game ended as told, the games go on after it.
         {"Open Comment",
          [&](const RunnerDir& dir) {
              fools_mate(dir, "Open Comment", "");
              std::ofstream(dir.path() + "/Open Comment.pgn")
-                 << "[Event \"Open Comment\"]\n\n1. e4 {the engine could not reach its lic";
+                 << "[Event \"Open Comment\"]\n\n1. e4 {the engine could not\nreach its lic";
          },
          "tournament-runner: \"Open Comment.pgn\", where the games of \"Open Comment\" go, cannot take them: its last "
          "game is cut inside a comment (a \"{\" without its \"}\"), so that a game appended after it would be read as "
@@ -1087,6 +1087,15 @@ TEST(TournamentRunner, AResumedRunGoesOnFromTheSavedResultsAndScoresTheGameAppen
         {"Spaced", "Spaced",
          [](const RunnerDir& dir) { first_result_unsaved(dir, "Spaced", "Spaced", "W", "echo >>Spaced.pgn\n"); },
          both_games, {"1", "1", "2"}},
+        // After a game of the user's that ends without its line end: the
+        // empty line that its append put first is its own.
+        {"Hand Ended", "Hand Ended",
+         [](const RunnerDir& dir) {
+             const std::string hand = "[Event \"Hand Ended\"]\n[Round \"?\"]\n\n1. f3 e5 2. g4 Qh4# 0-1";
+             std::ofstream(dir.path() + "/Hand Ended.pgn") << hand;
+             first_result_unsaved(dir, "Hand Ended", "Hand Ended", "W", "", hand.size());
+         },
+         {"2\tW\tB\t0-1"}, {"?", "1", "2"}},
         // Its append cut short after a whole move, before the termination marker.
         {"Cut Short", "Cut Short",
          [](const RunnerDir& dir) {
