@@ -47,11 +47,3 @@ std::string plain_fault_text(const std::string& what)
         text += '.';
     return text;
 }
-
-std::string unreadable_move_reason(std::int32_t number, bool white, const std::string& san, const std::string& what)
-{
-    const std::string move = std::to_string(number) + (white ? ". " : "... ") + san;
-    if (what.find("ambigu") != std::string::npos)
-        return move + " is ambiguous: more than one piece can make it.";
-    return move + " is not a legal move.";
-}
