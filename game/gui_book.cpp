@@ -102,13 +102,16 @@ std::string shown_entry(const std::string& text)
     return '"' + shown + '"';
 }
 
-// What the position reader says is wrong, without the operation it names
-// first: the words after its last run of three blanks, on its first line.
+// Why the position reader refused an entry, as the end of the words that
+// name it: ": " and the reader's words after the operation it names first
+// (its last run of three blanks, on its first line); nothing when those
+// words still name code.
 std::string reader_fault(const std::string& what)
 {
     const std::string line = what.substr(0, what.find('\n'));
     const std::size_t passed = line.rfind("   ");
-    return passed == std::string::npos ? line : line.substr(passed + 3);
+    const std::string fault = passed == std::string::npos ? line : line.substr(passed + 3);
+    return fault.find("::") == std::string::npos ? ": " + fault : "";
 }
 
 // The movetext of a suite game's text: what follows its tag section.
@@ -311,7 +314,7 @@ bool GuiBook::set_up_epd_entry(ChessPosition& position, int n)
         position.set_fen(epd_to_fen(text));
     } catch (const std::exception& error) {
         position.set_start_position();
-        throw SuiteEntryError(entry + " is no position: " + reader_fault(error.what()));
+        throw SuiteEntryError(entry + " is no position" + reader_fault(error.what()));
     }
     return found;
 }
