@@ -172,7 +172,7 @@ bool InstalledEngines::read_from(const std::string& path)
     std::string line;
     for (bool first = true; std::getline(in, line); first = false) {
         if (first) {
-            line.erase(0, line.size() - without_byte_order_mark(line).size());
+            drop_byte_order_mark(line);
         }
         // A file edited on another system may end its lines in CR LF; values are
         // trimmed of blanks anyway, so blanks mixed with those CRs go too.

@@ -10,7 +10,7 @@ namespace {
 void keep_line(std::vector<std::string>& lines, std::string& line, bool overlong, bool first)
 {
     if (first)
-        line.erase(0, line.size() - without_byte_order_mark(line).size());
+        drop_byte_order_mark(line);
     strip_trailing_cr(line);
     if (!line.empty() && !overlong && line.size() <= longest_position_line)
         lines.push_back(line);
