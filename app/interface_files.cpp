@@ -9,6 +9,7 @@
 #include "files/system_reason.h"
 #include "game/pgn_error.h"
 #include "game/pgn_file.h"
+#include "game/unplayable_move.h"
 #include "gui/position_lines.h"
 #include "process/program_messages.h"
 
@@ -227,13 +228,8 @@ void Interface::on_menu_load_game()
         ProgramMessages::say("# invalid game: \n" + text + "\n" + error.what());
         // The replay stops before the move it cannot make: the main-line
         // move after the current entry.
-        const GameTree& tree = loaded.tree();
-        const std::int32_t refused = tree.entry(loaded.current()).child(0);
-        if (refused < 0)
-            throw unreadable(error.what(), plain_fault_text(error.what()));
-        const MoveSectionEntry& move = tree.entry(static_cast<std::uint64_t>(refused));
-        throw unreadable(error.what(),
-                         unreadable_move_reason(move.number(), move.colour() == colour_white, move.san(), error.what()));
+        const std::string reason = unplayable_move_reason(loaded, error.what());
+        throw unreadable(error.what(), reason.empty() ? plain_fault_text(error.what()) : reason);
     }
     m_game = loaded;
     m_state.forget_stopped_game();

@@ -25,7 +25,25 @@ void ChessPosition::set_fen(const std::string& text)
     ChessPosition candidate(*this);
     candidate.PositionCore::fen(text);
     candidate.compute_attack_info();
+    candidate.refuse_check_of_side_not_to_move();
     *this = candidate;
+}
+
+void ChessPosition::refuse_check_of_side_not_to_move() const
+{
+    const bool white_to_move = board().side_to_move() == 1;
+    const Bitboard checkers = white_to_move ? white_attackers_of(black_king_square())
+                                            : black_attackers_of(white_king_square());
+    if (!checkers) {
+        return;
+    }
+    const std::string mover = white_to_move ? "White" : "Black";
+    const std::string checked = white_to_move ? "Black" : "White";
+    const Bitboard king = white_to_move ? board().white_king() : board().black_king();
+    throw std::logic_error("ChessPosition::fen(string)   " +
+                           ((checkers & king) ? "the two kings stand side by side"
+                                              : checked + " stands in check with " + mover + " to move") +
+                           ", which no game can reach");
 }
 
 void ChessPosition::flip_colours()

@@ -23,7 +23,10 @@ public:
     void clear();
     void set_start_position();
     // Reads FEN or EPD text. On a bad text the position stays as it was and
-    // std::logic_error carries the reader's message.
+    // std::logic_error carries the reader's message. A position whose side
+    // not to move stands in check (the kings side by side among them) is
+    // refused so too: no game reaches it, and an engine given it would take
+    // the king or crash.
     void set_fen(const std::string& text);
     // The same as set_fen; the writer fen() is PositionCore's.
     void fen(const std::string& text) { set_fen(text); }
@@ -110,6 +113,8 @@ public:
     const Bitboard& black_queen_xray_union() const { return m_black_queen_xray_union; }
 
 private:
+    // Throws std::logic_error, in words, when the side not to move is in check.
+    void refuse_check_of_side_not_to_move() const;
     Bitboard attackers_of(const Square& square, bool white) const;
     void update_union_of(int code);
     void update_slider_unions(const Bitboard& pieces, Bitboard& attacks, Bitboard& xrays);

@@ -39,13 +39,15 @@ public:
 
     // Reads FEN or EPD text, replacing the whole position (the attack information
     // of ChessPosition is not rebuilt here); throws std::logic_error naming the
-    // fault, leaving the position emptied. Castling rights without an own king
-    // and rook to back them and an en passant square on which no capture is
-    // possible are dropped.
+    // fault, leaving the position emptied; a side to move other than "w" or
+    // "b" is such a fault. Castling rights without an own king and rook to
+    // back them and an en passant square on which no capture is possible are
+    // dropped. The start FEN becomes the text fen() writes of what was read.
     void fen(const std::string& text);
     // The position as FEN text. Castling rights are "KQkq" while only the
-    // outermost rooks have them outside Chess960, else the rooks' files
-    // (Shredder-FEN), each side's king's-side rook first: "HAha", "HFhf".
+    // outermost rooks have them, with their king on the e-file, outside
+    // Chess960; else the rooks' files (Shredder-FEN), each side's king's-side
+    // rook first: "HAha", "HFhf".
     std::string fen() const;
     // The first four FEN fields.
     std::string epd() const;
@@ -100,6 +102,8 @@ public:
     // The Polyglot key of the position.
     std::uint64_t hash_key() const;
     std::uint64_t pawn_key() const;
+    // The position last set up, as fen() wrote it then: what engines are
+    // told, followed by the moves played since.
     std::string start_fen() const { return m_start_fen; }
     std::vector<PlyRecord>& ply_records() { return m_ply_records; }
     const std::vector<PlyRecord>& ply_records() const { return m_ply_records; }

@@ -1,5 +1,7 @@
 #include "core/position_core.h"
 
+#include "core/chess960_start.h"
+
 #include <array>
 #include <cctype>
 #include <limits>
@@ -12,7 +14,6 @@ constexpr int white_pawn_code = 1;
 constexpr int white_rook_code = 4;
 constexpr int black_pawn_code = 9;
 constexpr int black_rook_code = 12;
-constexpr std::uint16_t inner_file_bits = 0x7E7E;
 
 // Whether a clock word reads as a 32-bit integer the way std::stoi would.
 bool reads_as_int(const std::string& word)
@@ -59,6 +60,7 @@ void PositionCore::fen(const std::string& text)
         word = read;
     }
     std::string& placement = words[0];
+    const std::string& side_word = words[1];
     std::string& castling_word = words[2];
     std::string& en_passant_word = words[3];
     std::string& halfmove_word = words[4];
@@ -73,6 +75,10 @@ void PositionCore::fen(const std::string& text)
     if (en_passant_word.empty()) {
         throw std::logic_error("ChessPosition::fen(string)   error EP field");
     }
+    if (side_word != "w" && side_word != "b") {
+        throw std::logic_error("ChessPosition::fen(string)   the side to move is \"" + side_word +
+                               "\", which is neither w (White) nor b (Black)");
+    }
     // The defaults are assigned through temporaries: assigning the literals
     // directly trips a false -Wrestrict report of GCC 12's optimiser.
     if (!reads_as_int(halfmove_word)) {
@@ -80,10 +86,6 @@ void PositionCore::fen(const std::string& text)
     }
     if (!reads_as_int(move_number_word)) {
         move_number_word = std::string(1, '1');
-    }
-    m_start_fen = words[0];
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        m_start_fen += ' ' + words[i];
     }
 
     m_board.fen(text);
@@ -101,6 +103,10 @@ void PositionCore::fen(const std::string& text)
     m_hash.recompute(m_board);
     push_key_raw(m_repetition_keys, hash_key());
     compute_material();
+    // The text as this position writes it, not as it was given: the rights
+    // and the square that the reader dropped are no part of the game, and
+    // every engine told the start must be told the position played.
+    m_start_fen = fen();
 }
 
 std::uint16_t PositionCore::castling_flags_from_text(const std::string& word) const
@@ -208,7 +214,9 @@ std::string PositionCore::fen() const
     const std::uint16_t flags = castling_flags();
     if (flags == 0) {
         text += '-';
-    } else if ((flags & inner_file_bits) == 0 && m_chess960 == 0) {
+    } else if (m_chess960 == 0 &&
+               !castling_beyond_standard(flags, m_board.white_king().first_square(),
+                                         m_board.black_king().first_square())) {
         if (flags & 0x0080) text += 'K';
         if (flags & 0x0001) text += 'Q';
         if (flags & 0x8000) text += 'k';
@@ -274,7 +282,6 @@ std::string PositionCore::print() const
 void PositionCore::set_start_position_core()
 {
     fen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    m_start_fen = fen();
 }
 
 void PositionCore::read_back_own_fen()

@@ -1,5 +1,6 @@
 #include "engines/installed_engines.h"
 
+#include "files/byte_order_mark.h"
 #include "files/file_replacement.h"
 #include "files/system_reason.h"
 
@@ -151,7 +152,9 @@ void InstalledEngines::read_engines_cfg()
                                       !std::filesystem::is_regular_file(m_cfg_backup)
                                   ? m_cfg
                                   : m_cfg_backup;
-    if (!read_from(path)) {
+    if (std::filesystem::is_directory(path, error)) {
+        m_read_fault = path + " cannot be read: it is a folder, not a file";
+    } else if (!read_from(path)) {
         const int reason = errno;
         m_read_fault = path + (reason == ENOENT ? std::string(" doesn't exist")
                                                 : " cannot be read: " + system_reason(reason));
@@ -167,7 +170,10 @@ bool InstalledEngines::read_from(const std::string& path)
     m_engines.clear();
     std::string current;
     std::string line;
-    while (std::getline(in, line)) {
+    for (bool first = true; std::getline(in, line); first = false) {
+        if (first) {
+            drop_byte_order_mark(line);
+        }
         // A file edited on another system may end its lines in CR LF; values are
         // trimmed of blanks anyway, so blanks mixed with those CRs go too.
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {

@@ -20,7 +20,8 @@ public:
     void read_engines_cfg();
     // Why the last read_engines_cfg read no file, naming it in full:
     // "/x/engines.cfg doesn't exist", "/x/engines.cfg cannot be read:
-    // permission denied"; "" when it read one.
+    // permission denied" ("…: it is a folder, not a file"); "" when it read
+    // one.
     const std::string& read_fault() const { return m_read_fault; }
     // Saves the list: writes a new file beside the old one, keeps the old one
     // as "engines.cfg~" and then puts the new one in its place. Throws

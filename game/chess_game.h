@@ -130,6 +130,7 @@ public:
     ChessPosition& position() { return m_position; }
     const Game& header() const { return m_header; }
     GameTree& tree() { return m_tree; }
+    const GameTree& tree() const { return m_tree; }
     uint64_t current() const { return m_current; }
 
 private:

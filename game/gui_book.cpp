@@ -1,9 +1,11 @@
 #include "game/gui_book.h"
 
 #include "core/chess_position.h"
+#include "files/byte_order_mark.h"
 #include "game/chess_game.h"
-#include "process/program_messages.h"
 #include "game/suite_entry_error.h"
+#include "game/unplayable_move.h"
+#include "process/program_messages.h"
 
 #include <cerrno>
 #include <exception>
@@ -54,8 +56,8 @@ int open_plain_file(const std::string& name)
     return descriptor;
 }
 
-// The whole file that descriptor has open, which is closed; none when it
-// cannot be read.
+// The whole file that descriptor has open, which is closed, without a
+// byte-order mark at its start; none when it cannot be read.
 std::optional<std::string> read_whole(int descriptor)
 {
     if (descriptor < 0)
@@ -73,7 +75,7 @@ std::optional<std::string> read_whole(int descriptor)
         text.append(block, static_cast<std::size_t>(count));
     }
     ::close(descriptor);
-    return text;
+    return std::string(without_byte_order_mark(text));
 }
 
 // An entry's text as the user reads it in a message: one line, blanks run
@@ -98,6 +100,18 @@ std::string shown_entry(const std::string& text)
         shown = shown.substr(0, cut) + "...";
     }
     return '"' + shown + '"';
+}
+
+// Why the position reader refused an entry, as the end of the words that
+// name it: ": " and the reader's words after the operation it names first
+// (its last run of three blanks, on its first line); nothing when those
+// words still name code.
+std::string reader_fault(const std::string& what)
+{
+    const std::string line = what.substr(0, what.find('\n'));
+    const std::size_t passed = line.rfind("   ");
+    const std::string fault = passed == std::string::npos ? line : line.substr(passed + 3);
+    return fault.find("::") == std::string::npos ? ": " + fault : "";
 }
 
 // The movetext of a suite game's text: what follows its tag section.
@@ -298,9 +312,9 @@ bool GuiBook::set_up_epd_entry(ChessPosition& position, int n)
                                       "castling, en passant square)");
     try {
         position.set_fen(epd_to_fen(text));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         position.set_start_position();
-        throw SuiteEntryError(entry + " is no position");
+        throw SuiteEntryError(entry + " is no position" + reader_fault(error.what()));
     }
     return found;
 }
@@ -342,16 +356,15 @@ bool GuiBook::set_up_pgn_entry(ChessPosition& position, int n)
         return found;
     // A game with a "FEN" tag starts from its own position.
     position.set_fen(start_fen);
-    int played = 0;
     try {
-        for (; !game.forward().empty(); ++played)
+        while (!game.forward().empty())
             position.make_move(game.last_move());
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         position.set_start_position();
-        throw SuiteEntryError(named + " cannot be played: " +
-                              (played == 0 ? std::string("its first move") :
-                                             "the move after its first " + std::to_string(played)) +
-                              " is not legal there");
+        // Named as Load game names it, without its full stop: the words
+        // about the entry go on after it.
+        const std::string reason = unplayable_move_reason(game, error.what());
+        throw SuiteEntryError(named + " cannot be played: " + reason.substr(0, reason.find_last_not_of('.') + 1));
     }
     return found;
 }

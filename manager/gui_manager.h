@@ -126,12 +126,17 @@ private:
     void command_usermove(const std::string& text);
     void command_learnopenings(int sides);
     // Plays the tournament as its file holds it now, read again under the
-    // name it was loaded by (read_tournament_to_play: a game appended but
-    // left unscored is scored from the PGN file), held for this program
+    // name it was loaded by, in the form it was given
+    // (read_tournament_to_play: a game appended but left unscored is
+    // scored from the PGN file), held for this program
     // until the run ends (claim_tournament_to_play), and saved before its
     // first game; with no game left to play, another program playing it, or
     // a file that cannot be saved, says why and plays nothing.
     void command_start_tournament();
+    // Loads the tournament that name names in any form the runner takes
+    // (tournament_name_of_argument: NAME, NAME.trn, a path to the file);
+    // a name refused, or a file that cannot be read, is said on standard
+    // error and as "telluser Tournament_doesn't_exist".
     void command_load_tournament(const std::string& name);
     // Enters a mode of engine 1 in the sub-state given, with no move pending
     // and engine 1 playing the side to move.

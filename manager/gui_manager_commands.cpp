@@ -7,6 +7,7 @@
 #include "manager/tournament_games_left.h"
 #include "manager/unsaved_tournament_text.h"
 #include "process/program_messages.h"
+#include "tournament/tournament_argument.h"
 #include "tournament/tournament_opening.h"
 
 #include <chrono>
@@ -457,7 +458,8 @@ void GuiManager::command_start_tournament()
     std::string heading = no_game_left_heading();
     std::string why;
     try {
-        const std::string refusal = claim_tournament_to_play(m_tournament, m_tournament_name, m_tournament_lock);
+        const std::string refusal =
+            claim_tournament_to_play(m_tournament, tournament_name_of_argument(m_tournament_name), m_tournament_lock);
         if (refusal.empty()) {
             load_tournament_suite(m_tournament, m_openings);
             why = no_game_left_reason(m_tournament);
@@ -470,7 +472,7 @@ void GuiManager::command_start_tournament()
         // cannot be read now.
         const bool named = !m_tournament_name.empty();
         heading = named ? not_started_heading() : no_tournament_heading();
-        why = named ? unreadable_tournament_reason(m_tournament_name, error) : no_tournament_reason();
+        why = named ? refused_tournament_reason(m_tournament_name, error) : no_tournament_reason();
     }
     // Saved before the first game, the file records the length of the PGN
     // file that the games go to: a game appended there whose result a crash
@@ -504,11 +506,12 @@ void GuiManager::command_load_tournament(const std::string& name)
     if (refused_during_tournament_game("load_tournament")) {
         return;
     }
+    // Kept as given: the start reads the name again, as the file may come or go meanwhile.
     m_tournament_name = name;
     try {
-        load_tournament_with_suite(m_tournament, m_openings, name);
+        load_tournament_with_suite(m_tournament, m_openings, tournament_name_of_argument(name));
     } catch (const std::exception& error) {
-        ProgramMessages::say(unreadable_tournament_reason(name, error));
+        ProgramMessages::say(refused_tournament_reason(name, error));
         send("telluser Tournament_doesn't_exist");
     }
 }

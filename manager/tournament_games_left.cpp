@@ -5,6 +5,8 @@
 #include "tournament/tournament_opening.h"
 #include "tournament/tournament_results_file.h"
 
+#include <stdexcept>
+
 void read_tournament_to_play(Tournament& tournament, const std::string& name)
 {
     load_tournament_from_its_file(tournament, name);
@@ -34,6 +36,14 @@ std::string unreadable_tournament_reason(const std::string& name, const std::exc
 {
     return "The tournament \"" + name + "\" cannot be read: " + load_fault_reason(error) +
            ".";
+}
+
+std::string refused_tournament_reason(const std::string& given, const std::exception& error)
+{
+    if (dynamic_cast<const std::invalid_argument*>(&error)) {
+        return error.what();
+    }
+    return unreadable_tournament_reason(given, error);
 }
 
 std::string not_started_heading() { return "Tournament not started"; }

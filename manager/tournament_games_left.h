@@ -40,6 +40,11 @@ std::string no_tournament_heading();
 // " followed by load_fault_reason and a full stop.
 std::string unreadable_tournament_reason(const std::string& name, const std::exception& error);
 
+// Why the tournament a user named (tournament_name_of_argument) cannot be
+// played: the reader's own words when the name names no tournament's file
+// (a folder, a file of another folder), else unreadable_tournament_reason.
+std::string refused_tournament_reason(const std::string& given, const std::exception& error);
+
 // The heading the user reads when a run that has games to play cannot start:
 // another program plays the tournament, or its file cannot be saved.
 std::string not_started_heading();

@@ -1,5 +1,7 @@
 #include "tournament/tournament_argument.h"
 
+#include "files/home_dir.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -48,12 +50,21 @@ std::invalid_argument file_elsewhere(const std::string& argument, const fs::path
                                  ": a tournament is played only from its file there. " + advice);
 }
 
-// Why an argument that names a folder ("tournaments/", "..") names no
-// tournament.
+bool is_folder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// Why an argument that names a folder ("tournaments/", "..", "/tmp"), or
+// that ends as only a folder's path does ("x/") where there is none, names
+// no tournament.
 std::invalid_argument folder_given(const std::string& argument, const std::string& folder)
 {
-    return std::invalid_argument("\"" + argument + "\" names a folder, " + full_path(argument) +
-                                 ", and no tournament: give the name of a tournament saved in the tournaments folder " +
+    const std::string named = is_folder(argument) ? "a folder, " + full_path(argument) + ","
+                                                  : full_path(argument) + ", which does not exist,";
+    return std::invalid_argument("\"" + argument + "\" names " + named +
+                                 " and no tournament: give the name of a tournament saved in the tournaments folder " +
                                  full_path(folder) + " (its file's name without \".trn\").");
 }
 
@@ -70,6 +81,9 @@ std::string tournament_name_of_argument(const std::string& argument, const std::
         if (present(tournaments_folder + argument + file_end)) {
             return argument;
         }
+        if (is_folder(argument)) {
+            throw folder_given(argument, tournaments_folder);
+        }
         if (!ends_as_file) {
             throw missing(tournaments_folder + argument + file_end);
         }
@@ -83,7 +97,7 @@ std::string tournament_name_of_argument(const std::string& argument, const std::
         return argument.substr(0, argument.size() - file_end.size());
     }
     const std::string last = fs::path(argument).filename().string();
-    if (last.empty() || last == "." || last == "..") {
+    if (last.empty() || last == "." || last == ".." || (is_folder(argument) && !present(argument + file_end))) {
         throw folder_given(argument, tournaments_folder);
     }
     const fs::path file = present(argument + file_end) || !ends_as_file ? argument + file_end : argument;
@@ -96,4 +110,9 @@ std::string tournament_name_of_argument(const std::string& argument, const std::
         throw missing(tournaments_folder + name + file_end);
     }
     return name;
+}
+
+std::string tournament_name_of_argument(const std::string& argument)
+{
+    return tournament_name_of_argument(argument, HomeDir().tournaments());
 }

@@ -1,10 +1,10 @@
 #include "tournament/tournament_file_lines.h"
 
+#include "files/byte_order_mark.h"
 #include "tournament/plain_file.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
 
 #include <unistd.h>
 
@@ -41,10 +41,9 @@ TournamentFileText read_tournament_file(const std::string& path)
 
 std::vector<TournamentFileLine> tournament_file_lines(const std::string& text)
 {
-    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     constexpr const char* blanks = " \t\v\f";
     std::vector<TournamentFileLine> lines;
-    std::size_t start = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+    std::size_t start = text.size() - without_byte_order_mark(text).size();
     for (int number = 1; start < text.size(); ++number) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         TournamentFileLine line;

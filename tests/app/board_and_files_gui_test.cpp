@@ -110,9 +110,28 @@ TEST_F(BoardTest, SetupEditsThePositionAndStartsAFreshRecord)
     click(35);
     widget_test::run_for(500);
     EXPECT_EQ(probe->fen(), "1nbqkbnr/pppppppp/8/3q4/4P3/8/PPPP1PPP/RNBQKBNR w - - 0 1");
+
+    // An edit that leaves the side not to move in check is refused in words:
+    // taking the f2 pawn would give Black the move against a king in check.
+    drag(35, 31);
+    const std::string queen_on_h4 = "1nbqkbnr/pppppppp/8/8/4P2q/8/PPPP1PPP/RNBQKBNR w - - 0 1";
+    EXPECT_EQ(probe->fen(), queen_on_h4);
+    std::string why;
+    told.clear();
+    answer_dialog("Message:", [&](Gtk::Dialog& dialog) {
+        save_screenshot(dialog, "board_setup_refused");
+        told = dynamic_cast<Gtk::MessageDialog&>(dialog).property_text().get_value();
+        why = dynamic_cast<Gtk::MessageDialog&>(dialog).property_secondary_text().get_value();
+        dialog.response(Gtk::RESPONSE_OK);
+    });
+    click(13);
+    EXPECT_EQ(told, "Error");
+    EXPECT_EQ(why, "White stands in check with Black to move, which no game can reach.");
+    EXPECT_EQ(probe->fen(), queen_on_h4);
+    EXPECT_FALSE(sent("setboard 1nbqkbnr/pppppppp/8/8/4P2q/8/PPPP1P1P/RNBQKBNR b - - 0 1"));
     save_screenshot(*window, "board_setup");
     activate("HumanHuman");
-    EXPECT_EQ(probe->fen(), "1nbqkbnr/pppppppp/8/3q4/4P3/8/PPPP1PPP/RNBQKBNR w - - 0 1");
+    EXPECT_EQ(probe->fen(), queen_on_h4);
 }
 
 TEST_F(BoardTest, PositionFilesStepOverTheListedLinesAndSaveOneLine)
@@ -160,6 +179,17 @@ TEST_F(BoardTest, PositionFilesStepOverTheListedLinesAndSaveOneLine)
     answer_message(told);
     activate("LoadPosition");
     EXPECT_EQ(told, "Position not set up");
+    EXPECT_EQ(probe->fen(), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+
+    // So is one that no game reaches, in words that say why.
+    write_file("adjacent.fen", "8/8/8/4k3/4K3/8/8/8 w - -\n");
+    answer_file_chooser(directory + "/adjacent.fen");
+    answer_list("Choose Position", 1);
+    std::string why;
+    answer_message(told, &why);
+    activate("LoadPosition");
+    EXPECT_EQ(why, "This position cannot be set up: 8/8/8/4k3/4K3/8/8/8 w - -\nThe two kings stand side by side, "
+                   "which no game can reach.");
     EXPECT_EQ(probe->fen(), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
 }
 

@@ -50,7 +50,7 @@ TEST(BoardDrop, FindsTheLegalMoveOfADrop)
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 4, "e7e8q", true},
         {"k7/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 0, "0000", true},
         {"k3r3/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7", "e8", 4, "0000", true},
-        {"4k3/8/8/8/8/8/3p4/4K3 b - - 0 1", "d2", "d1", 5, "d2d1r", true},
+        {"4k3/8/8/8/8/8/3p4/7K b - - 0 1", "d2", "d1", 5, "d2d1r", true},
         {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5", "d6", 0, "e5d6", false},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,9 @@ TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
 {
     std::ofstream("bad.pgn") << "[Event \"One\"]\n\n1. e4 e5 *\n\n[Event \"Two\"]\n\n1. e4 e5 2. Ke3 *\n\n"
                                 "[Event \"Three\"]\n\n1. d3 e5 2. Nf3 Nc6 3. Nd2 *\n\n"
-                                "[Event \"Four\"]\n\n1. e4 e5 2. g1f3 *\n\n";
+                                "[Event \"Four\"]\n\n1. e4 e5 2. g1f3 *\n\n"
+                                "[Event \"Five\"]\n[SetUp \"1\"]\n[FEN \"4k3/8/8/8/8/8/4R3/4K3 w - - 0 1\"]\n\n"
+                                "1. Kd1 *\n\n";
     const struct {
         const char* name;
         std::function<void()> act;
@@ -53,6 +55,14 @@ TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
          "Game not loaded",
          "Game 4 of bad.pgn cannot be read: 2. g1f3 is a piece's move written as two squares alone, which is not "
          "read: it needs the piece's letter or a dash between the squares."},
+        {"game_fen_in_check",
+         [this] {
+             answer_file_chooser(directory + "/bad.pgn");
+             answer_list("Choose Game", 5);
+             activate("LoadGame");
+         },
+         "Game not loaded", "Game 5 of bad.pgn cannot be read: Black stands in check with White to move, which no game "
+                            "can reach."},
         {"game_not_saved",
          [this] {
              answer_file_chooser("/dev/full");
@@ -66,6 +76,20 @@ TEST_F(LoggedWindowTest, MessageBoxesSayInPlainWordsWhatFailed)
              widget_test::find_all<Gtk::Button>(probe->fen_entry()).at(0)->clicked();
          },
          "Position not set up", "This position cannot be set up"},
+        {"position_side_to_move",
+         [this] {
+             probe->fen_entry().set_text("8/8/4k3/8/8/4K3/8/8 x - -");
+             widget_test::find_all<Gtk::Button>(probe->fen_entry()).at(0)->clicked();
+         },
+         "Position not set up", "This line is not a position in FEN or EPD: 8/8/4k3/8/8/4K3/8/8 x - -"},
+        {"position_in_check",
+         [this] {
+             probe->fen_entry().set_text("4k3/8/8/8/8/8/4R3/4K3 w - -");
+             widget_test::find_all<Gtk::Button>(probe->fen_entry()).at(0)->clicked();
+         },
+         "Position not set up",
+         "This position cannot be set up: 4k3/8/8/8/8/8/4R3/4K3 w - -\nBlack stands in check with White to move, "
+         "which no game can reach."},
         // Names reach the user as they are: "_" stands for a blank only in
         // the title word of the manager's message, where "\_" is one.
         {"name_in_text", [this] { apply({"telluser Tournament_not_started \"a_b__c_\" is being played"}); },

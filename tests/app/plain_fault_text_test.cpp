@@ -1,4 +1,5 @@
 #include "app/plain_fault_text.h"
+#include "game/unplayable_move.h"
 #include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>

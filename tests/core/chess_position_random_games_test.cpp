@@ -45,9 +45,9 @@ const SpecialMove special_moves[] = {
     {"r3k2r/8/8/8/8/5B2/8/R3K2R b KQkq - 0 1", "e8g8"},
     {"1n2k3/P7/8/8/8/8/8/R3K3 w - - 0 1", "a7b8q"},
     {"4k3/P7/8/8/8/8/8/R3K3 w - - 0 1", "a7a8r"},
-    {"4k3/8/8/8/8/8/5p2/4KQ2 b - - 0 1", "f2f1b"},
-    {"4k3/8/8/8/8/8/5p2/4K1N1 b - - 0 1", "f2g1n"},
-    {"5rk1/8/8/8/8/8/8/4K1R1 w G - 0 1", "e1g1"},
+    {"4k3/8/8/8/8/8/5p2/K4Q2 b - - 0 1", "f2f1b"},
+    {"4k3/8/8/8/8/8/5p2/K5N1 b - - 0 1", "f2g1n"},
+    {"5r1k/8/8/8/8/8/8/4K1R1 w G - 0 1", "e1g1"},
 };
 
 TEST(ChessPositionSpecialMovesTest, AttackInformationFollowsEveryMoveKind)

@@ -162,7 +162,7 @@ TEST(ChessPositionTest, FlipAndMirror)
     position.flip_colours();
     EXPECT_EQ(position.fen(), "r3k2r/1pp5/8/3Pp3/8/8/8/R3K1R1 w Qk e6 3 20");
     position.mirror_files();
-    EXPECT_EQ(position.fen(), "r2k3r/5pp1/8/3pP3/8/8/8/1R1K3R w Kq d6 3 20");
+    EXPECT_EQ(position.fen(), "r2k3r/5pp1/8/3pP3/8/8/8/1R1K3R w Ha d6 3 20");
 
     ChessPosition empty;
     EXPECT_THROW(empty.flip_colours(), std::logic_error);
@@ -218,14 +218,14 @@ TEST(ChessPositionTest, Checkmates)
         {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", true, true},
         {"6rk/5Npp/8/8/8/8/8/6RK b - - 0 1", true, true},
         // Double check by knight and discovering rook: mate although the knight could be taken.
-        {"k4R2/8/8/8/8/8/5nPP/7K w - - 0 1", true, false},
-        {"k4R2/8/8/8/8/8/5nPP/r6K w - - 0 1", true, true},
+        {"5R2/k7/8/8/8/8/5nPP/7K w - - 0 1", true, false},
+        {"5R2/k7/8/8/8/8/5nPP/r6K w - - 0 1", true, true},
         // Double push check answered by en passant.
         {"8/8/8/4k3/3Pp3/8/8/7K b - d3 0 1", true, false},
         // En passant answers the check only when it opens no line to the king.
         {"7k/b7/8/PPp5/PKP5/PPP5/8/8 w - c6 0 1", true, false},
         {"7k/4b3/8/PPp5/PKP5/PPP5/8/8 w - c6 0 1", true, true},
-        {"8/8/8/2Pk4/1PqP4/1K6/8/8 b - - 0 1", false, false},
+        {"8/8/8/2Pk4/1PqP4/8/8/K7 b - - 0 1", false, false},
         {"k7/8/1K6/8/8/8/8/7R b - - 0 1", false, false},
         {"k7/8/1K6/8/8/8/8/R7 b - - 0 1", true, false},
         {"k7/2K5/8/8/8/8/8/R7 b - - 0 1", true, true},
@@ -238,7 +238,7 @@ TEST(ChessPositionTest, Checkmates)
         {"7k/R5pp/8/8/8/8/5p2/K7 b - - 0 1", false, false},
         {"4k3/R7/8/8/8/8/8/1R2K3 b - - 0 1", false, false},
         {"1k6/8/1K6/8/8/8/8/1R5r b - - 0 1", false, false},
-        {"k7/2p5/1K6/8/8/8/8/R7 b - - 0 1", true, false},
+        {"k7/3p4/1K6/8/8/8/8/R7 b - - 0 1", true, false},
     };
     for (const Case& c : cases) {
         const ChessPosition position = from_fen(c.fen);

@@ -108,7 +108,7 @@ TEST(CoordinateMoveTextTest, IllegalTextIsReturnedAndNeverChangesThePosition)
         // A king capture.
         {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", "e1e8"},
         {"4k3/8/8/8/8/8/8/4K2R w - - 0 1", "h1h8"},
-        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "e7e8"},
+        {"4k3/4R3/8/8/8/8/8/4K3 b - - 0 1", "e7e8"},
         // Promotion letters on pieces that are not pawns, of both colours.
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e8d8q"},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "e1d1n"},

@@ -108,7 +108,7 @@ TEST(MoveGenerator, SpecialMovesAllowedAndRefused)
 TEST(MoveGenerator, Chess960Castling)
 {
     // King already on its target square c1: castling moves only the rook to d1.
-    const MoveList king_in_place = generated("1k6/8/8/8/8/8/8/nRK5 w B - 0 1");
+    const MoveList king_in_place = generated("k7/8/8/8/8/8/8/nRK5 w B - 0 1");
     ASSERT_TRUE(contains(king_in_place, "c1b1", true));
     for (const Move& move : king_in_place) {
         if (move.to_string(true) == "c1b1") {
@@ -116,7 +116,7 @@ TEST(MoveGenerator, Chess960Castling)
         }
     }
     // The rook on b1 shields c1 from the rook on a1; once it leaves, the king would stand in check.
-    EXPECT_FALSE(contains(generated("1k6/8/8/8/8/8/8/rRK5 w B - 0 1"), "c1b1", true));
+    EXPECT_FALSE(contains(generated("k7/8/8/8/8/8/8/rRK5 w B - 0 1"), "c1b1", true));
     // The same x-ray on the king's side.
     EXPECT_FALSE(contains(generated("1k6/8/8/8/8/8/8/4K1Rq w G - 0 1"), "e1g1", true));
     EXPECT_TRUE(contains(generated("1k6/8/8/8/8/8/8/4K1Rn w G - 0 1"), "e1g1", true));
@@ -171,7 +171,7 @@ TEST(MoveGenerator, PositionWithoutItsKing)
 
 TEST(MoveGenerator, DoubleCheckAllowsOnlyKingMovesOffTheLine)
 {
-    const MoveList list = generated("4k2R/8/8/8/8/3n4/8/r3K3 w - - 0 1");
+    const MoveList list = generated("7R/8/2k5/8/8/3n4/8/r3K3 w - - 0 1");
     std::vector<std::string> moves = texts(list);
     std::sort(moves.begin(), moves.end());
     EXPECT_EQ(moves, (std::vector<std::string>{"e1d2", "e1e2"}));

@@ -36,6 +36,18 @@ TEST(PositionFenTest, RefusalsCarryTheirMessages)
     // Sixteen queens once read as bare kings, sixteen pawns as a knight ending.
     EXPECT_EQ(read_error("QQQQQQQQ/QQQQQQQQ/8/8/8/8/8/K6k w - - 0 1"), "BoardPosition::fen   error: more than 16 white pieces");
     EXPECT_EQ(read_error("k7/pppppppp/pppppppp/8/8/8/8/KN6 w - - 0 1"), "BoardPosition::fen   error: more than 8 black pawns");
+    EXPECT_EQ(read_error("8/8/4k3/8/8/4K3/8/8 W - -"),
+              "ChessPosition::fen(string)   the side to move is \"W\", which is neither w (White) nor b (Black)");
+    EXPECT_EQ(read_error("8/8/4k3/8/8/4K3/8/8 x - - 0 1"),
+              "ChessPosition::fen(string)   the side to move is \"x\", which is neither w (White) nor b (Black)");
+    // No game reaches a position whose side not to move stands in check.
+    EXPECT_EQ(read_error("4k3/8/8/8/8/8/4R3/4K3 w - -"),
+              "ChessPosition::fen(string)   Black stands in check with White to move, which no game can reach");
+    EXPECT_EQ(read_error("4k3/8/8/8/8/8/3p4/4K3 b - -"),
+              "ChessPosition::fen(string)   White stands in check with Black to move, which no game can reach");
+    EXPECT_EQ(read_error("8/8/8/4k3/4K3/8/8/8 w - -"),
+              "ChessPosition::fen(string)   the two kings stand side by side, which no game can reach");
+    EXPECT_EQ(read_error("4k3/8/8/8/8/8/4R3/4K3 b - -"), "");
     EXPECT_EQ(read_error("4k3/8/8/8/8/8/8/4K3 w - -"), "");
 }
 
@@ -62,33 +74,37 @@ TEST(PositionFenTest, BadTextLeavesThePositionAsItWasAndReports)
 struct RoundTrip {
     const char* text;
     const char* written;
-    const char* start_fen;
 };
 
+// The start text is the written one: rights, squares and clocks the reader
+// dropped or mended are not what an engine told the start is to play.
 TEST(PositionFenTest, WrittenTextAndStoredStartText)
 {
     const RoundTrip cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1"},
-        {"  4k3/8/8/8/8/8/8/4K3   b  -  -  x  y extra", "4k3/8/8/8/8/8/8/4K3 b - - 0 1", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 12abc 40", "4k3/8/8/8/8/8/8/4K3 w - - 12 40", "4k3/8/8/8/8/8/8/4K3 w - - 12abc 40"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 3 70000", "4k3/8/8/8/8/8/8/4K3 w - - 3 4464", "4k3/8/8/8/8/8/8/4K3 w - - 3 70000"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
-        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 5 9", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 5 9",
-         "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 5 9"},
-        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1",
-         "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1"},
-        {"r3k1r1/8/8/8/8/8/8/R3K2R w Kg - 0 1", "r3k1r1/8/8/8/8/8/8/R3K2R w Hg - 0 1", "r3k1r1/8/8/8/8/8/8/R3K2R w Kg - 0 1"},
-        {"4k3/8/8/8/8/8/8/RR2K3 w K - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w - - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w K - 0 1"},
-        {"4k3/8/8/8/8/8/8/3RK3 w K - 0 1", "4k3/8/8/8/8/8/8/3RK3 w D - 0 1", "4k3/8/8/8/8/8/8/3RK3 w K - 0 1"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        {"  4k3/8/8/8/8/8/8/4K3   b  -  -  x  y extra", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 12abc 40", "4k3/8/8/8/8/8/8/4K3 w - - 12 40"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 3 70000", "4k3/8/8/8/8/8/8/4K3 w - - 3 4464"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w BGbg - 5 9", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 5 9"},
+        {"1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1", "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w GBgb - 0 1"},
+        {"r3k1r1/8/8/8/8/8/8/R3K2R w Kg - 0 1", "r3k1r1/8/8/8/8/8/8/R3K2R w Hg - 0 1"},
+        {"4k3/8/8/8/8/8/8/RR2K3 w K - 0 1", "4k3/8/8/8/8/8/8/RR2K3 w - - 0 1"},
+        {"4k3/8/8/8/8/8/8/3RK3 w K - 0 1", "4k3/8/8/8/8/8/8/3RK3 w D - 0 1"},
+        {"4k3/8/8/8/8/8/8/4K3 w KQ - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+        {"4k3/8/8/8/8/8/4K3/7R w K - 0 1", "4k3/8/8/8/8/8/4K3/7R w - - 0 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w XYZ z9 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1"},
+        // The king off the e-file castles as only Chess960 does: the rooks' files.
+        {"rkbnnbqr/pppppppp/8/8/8/8/PPPPPPPP/RKBNNBQR w KQkq - 0 1",
+         "rkbnnbqr/pppppppp/8/8/8/8/PPPPPPPP/RKBNNBQR w HAha - 0 1"},
+        {"r2k3r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "r2k3r/8/8/8/8/8/8/R3K2R w HAha - 0 1"},
     };
     for (const RoundTrip& c : cases) {
         ChessPosition position;
         position.set_fen(c.text);
         EXPECT_EQ(position.fen(), c.written) << c.text;
-        EXPECT_EQ(position.start_fen(), c.start_fen) << c.text;
+        EXPECT_EQ(position.start_fen(), c.written) << c.text;
         ChessPosition again;
         again.set_fen(position.fen());
         EXPECT_EQ(again.fen(), position.fen()) << c.text;

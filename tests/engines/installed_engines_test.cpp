@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Alpha", "/e/alpha", 3, "2500", {{"Hash", "64"}}, 1},
         ReadCase{"no final line feed", "name Alpha\nfilename /e/alpha\nsetoption name Hash value 32",
                  "Alpha", "/e/alpha", 0, "", {{"Hash", "32"}}, 1},
+        ReadCase{"a byte-order mark before the first name", "\xEF\xBB\xBFname Alpha\nfilename /e/alpha\n", "Alpha",
+                 "/e/alpha", 0, "", {}, 1},
         ReadCase{"lines before the first name", "filename /orphan\nelo 1\nname A\nfilename /a\n",
                  "", "/orphan", 0, "1", {}, 2},
         ReadCase{"duplicate blocks: the second wins whole",

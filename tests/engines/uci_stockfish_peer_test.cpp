@@ -103,6 +103,45 @@ void play_twenty_plies(const std::string& fen)
     }
 }
 
+// The number of moves Stockfish finds ("go perft 1") in the position the
+// driver's line gives it.
+int stockfish_move_count(const std::string& position_line)
+{
+    const std::string output = torvane_test::run_command(
+        "printf '%s\\ngo perft 1\\nquit\\n' " + torvane_test::quoted(position_line) + " | " +
+        torvane_test::quoted(torvane_test::peer_program("stockfish")));
+    const std::size_t count = output.find("Nodes searched: ");
+    return count == std::string::npos ? -1 : std::stoi(output.substr(count + 16));
+}
+
+// An engine is told the position the program plays, as the program writes
+// it, not the text it was given: Stockfish, told the rights and squares the
+// program dropped, finds a castling that cannot be (the king on e2 with
+// "K") or ends by a fault of its own ("KQ" without rooks).
+TEST(Stockfish, IsToldThePositionTheProgramPlays)
+{
+    for (const std::string typed : {"4k3/8/8/8/8/8/4K3/7R w K - 0 1", "4k3/8/8/8/8/8/8/4K3 w KQ - 0 1",
+                                    "r3k2r/8/8/8/8/8/8/R3K2R w XYZ z9 0 1", "4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1"}) {
+        auto harness = std::make_unique<DriverHarness>(std::make_unique<UciEngine>(),
+                                                       DriverHarness::fake("", "e1d1"));
+        BaseEngine& engine = harness->driver();
+        engine.set_level(Level("fixed_depth 1"));
+        engine.new_game();
+        const ChessPosition position = position_after(typed);
+        engine.set_position(position);
+        engine.go();
+        EXPECT_TRUE(harness->wait_forwarded("bestmove")) << typed;
+        std::string told;
+        for (const std::string& line : harness->received())
+            if (line.rfind("position fen ", 0) == 0)
+                told = line;
+        EXPECT_EQ(told, "position fen " + position.fen() + " moves") << typed;
+        MoveList moves;
+        MoveGenerator().generate(position, moves);
+        EXPECT_EQ(stockfish_move_count(told), static_cast<int>(moves.size())) << told;
+    }
+}
+
 TEST(Stockfish, TwentyPliesFromTheStartPosition) { play_twenty_plies(start_fen); }
 
 TEST(Stockfish, TwentyPliesFromAFen) { play_twenty_plies(middlegame_fen); }

@@ -143,12 +143,13 @@ TEST(XboardEngine, SamePositionWithMovesTwiceResendsTheGame)
               (Lines{"force", "setboard " + start_fen, "easy", "post", "e2e4", "e7e5", "g1f3", "go"}));
 }
 
+// The start as the program writes it: without the rights it dropped.
 TEST(XboardEngine, ResendsBySetboardFromTheStartFen)
 {
     const std::string fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 40";
     auto harness = xboard({.setboard = true, .usermove = true}, "e8d7");
     BaseEngine& engine = harness->driver();
-    engine.set_position(position_after(fen, "e2e4"));
+    engine.set_position(position_after("4k3/8/8/8/8/8/4P3/4K3 w KQ - 0 40", "e2e4"));
     EXPECT_EQ(harness->received(), (Lines{"force", "setboard " + fen, "easy", "post", "usermove e2e4"}));
     engine.go();
     EXPECT_EQ(harness->wait_forwarded("bestmove"), "bestmove e8d7");

@@ -123,13 +123,17 @@ TEST_F(GuiBookTest, GamesThatCannotBeReplayedAreNamedAndGiveTheStartPosition)
 {
     m_book.load(write("bad.pgn", "[Event \"illegal\"]\n\n1. e4 e5 2. Ke3 *\n\n"
                                  "[Event \"bad FEN\"]\n[FEN \"8/8/8 w - - 0 1\"]\n[SetUp \"1\"]\n\n1. e4 *\n\n"
+                                 "[Event \"no side\"]\n[FEN \"4k3/8/8/8/8/8/4P3/4K3 x - - 0 1\"]\n\n1. e4 *\n\n"
+                                 "[Event \"illegal for Black\"]\n\n1. e4 Ke6 *\n\n"
                                  "[Event \"good\"]\n\n1. e4 e5 2. Nf3 *\n"));
-    ASSERT_EQ(m_book.count(), 3);
+    ASSERT_EQ(m_book.count(), 5);
     const std::string faults[] = {
-        "entry 1 (\"1. e4 e5 2. Ke3 *\") cannot be played: the move after its first 2 is not legal there",
+        "entry 1 (\"1. e4 e5 2. Ke3 *\") cannot be played: 2. Ke3 is not a legal move",
         "entry 2 (\"1. e4 *\") cannot be read as a game, or its \"FEN\" tag is no position",
+        "entry 3 (\"1. e4 *\") cannot be read as a game, or its \"FEN\" tag is no position",
+        "entry 4 (\"1. e4 Ke6 *\") cannot be played: 1... Ke6 is not a legal move",
     };
-    for (int n : {1, 2}) {
+    for (int n : {1, 2, 3, 4}) {
         m_position.set_fen(game_three);
         try {
             m_book.setup(m_position, n);
@@ -139,7 +143,7 @@ TEST_F(GuiBookTest, GamesThatCannotBeReplayedAreNamedAndGiveTheStartPosition)
         }
         EXPECT_EQ(m_position.fen(), start_fen) << "entry " << n;
     }
-    EXPECT_EQ(entry(3), game_one);
+    EXPECT_EQ(entry(5), game_one);
 }
 
 TEST_F(GuiBookTest, NamesThatLoadNoSuite)
@@ -206,6 +210,13 @@ TEST_F(GuiBookTest, EpdSuiteLines)
          {{2, unusable}, {3, fen_three}}},
         {"a bad placement", line_one + lf + "rnbqkbnr/pppppppp/9 w KQkq -" + lf, 2, {{2, unusable}, {1, fen_one}}},
         {"three words", "8/8/8/4k3/8/8/8/4K3 w -" + lf, 1, {{1, unusable}}},
+        // A side to move that is neither w nor b, the side not to move in
+        // check, the kings side by side: no game reaches these.
+        {"no side to move", line_one + lf + "8/8/4k3/8/8/4K3/8/8 W - -" + lf + "8/8/4k3/8/8/4K3/8/8 x - -" + lf, 3,
+         {{2, unusable}, {3, unusable}}},
+        {"in check", "4k3/8/8/8/8/8/4R3/4K3 w - -" + lf + "8/8/8/4k3/4K3/8/8/8 w - -" + lf + line_three + lf, 3,
+         {{1, unusable}, {2, unusable}, {3, fen_three}}},
+        {"byte-order mark", "\xEF\xBB\xBF" + line_one + lf + line_two + lf, 2, {{1, fen_one}, {2, fen_two}}},
         {"empty file", "", 0, {{1, start_fen}, {2, start_fen}}},
         {"only empty lines", lf + crlf + lf, 0, {{1, start_fen}}},
     };
@@ -223,7 +234,7 @@ TEST_F(GuiBookTest, EpdSuiteLines)
             EXPECT_EQ(book.setup(m_position, n), std::max(n, 1) <= c.count) << c.name << ", entry " << n;
             EXPECT_EQ(m_position.fen(), fen) << c.name << ", entry " << n;
         }
-        if (c.name != std::string("three words")) {
+        if (c.name != std::string("three words") && c.name != std::string("in check")) {
             book.setup(m_position, 1);
             const std::string first = m_position.fen();
             m_position.set_fen(game_three);

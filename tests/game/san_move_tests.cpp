@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanReading, testing::Values(
     ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "O-O", "e1g1", castling, false},
     ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "O-O-O", "e1b1", castling, false},
     ReadCase{"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R b HAha - 0 1", "O-O-O", "b8a8", castling, false},
-    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=Q", "e7e8q", promo_queen, false},
-    ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "exd8=N", "e7d8n", promo_knight, false},
+    ReadCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e8=Q", "e7e8q", promo_queen, false},
+    ReadCase{"3r4/4P3/8/8/8/k7/8/K7 w - - 0 1", "exd8=N", "e7d8n", promo_knight, false},
     ReadCase{"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", "exd6", "e5d6", en_passant, false},
     ReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nbd2", "b1d2", normal_move, false},
     ReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "N1d2", "b1d2", normal_move, false},
     ReadCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nfd2", "f3d2", normal_move, false},
-    ReadCase{"k7/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qh4e1", "h4e1", normal_move, false},
-    ReadCase{"k7/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qee1", "e4e1", normal_move, false},
+    ReadCase{"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qh4e1", "h4e1", normal_move, false},
+    ReadCase{"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "Qee1", "e4e1", normal_move, false},
     // the knight on f3 is pinned by the bishop on c6 and cannot go to d2
     ReadCase{"4k3/8/2b5/8/8/5N2/8/1N5K w - - 0 1", "Nd2", "b1d2", normal_move, false},
     // both rooks are pinned; only the one on the pin line can go to e4
@@ -102,15 +102,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanReading, testing::Values(
     ReadCase{"4k3/8/8/8/8/8/8/R3K3 w Q - 0 1", "Ke1-c1", "e1a1", castling, false},
     ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "e1-g1", "e1g1", castling, false},
     ReadCase{"1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/1R2K1R1 w GBgb - 0 1", "e1-c1", "e1b1", castling, false},
-    ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7d8N", "e7d8n", promo_knight, false},
-    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7-e8Q", "e7e8q", promo_queen, false},
+    ReadCase{"3r4/4P3/8/8/8/k7/8/K7 w - - 0 1", "e7d8N", "e7d8n", promo_knight, false},
+    ReadCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e7-e8Q", "e7e8q", promo_queen, false},
     // promotions as other programs write them: without "=", the letter small
-    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8Q", "e7e8q", promo_queen, false},
-    ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "exd8N", "e7d8n", promo_knight, false},
-    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=q", "e7e8q", promo_queen, false},
-    ReadCase{"3r4/4P3/8/8/8/8/k7/K7 w - - 0 1", "exd8b+", "e7d8b", promo_bishop, true},
+    ReadCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e8Q", "e7e8q", promo_queen, false},
+    ReadCase{"3r4/4P3/8/8/8/k7/8/K7 w - - 0 1", "exd8N", "e7d8n", promo_knight, false},
+    ReadCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e8=q", "e7e8q", promo_queen, false},
+    ReadCase{"3r4/4P3/8/8/8/k7/8/K7 w - - 0 1", "exd8b+", "e7d8b", promo_bishop, true},
     ReadCase{"k7/8/8/8/8/8/4p3/K7 b - - 0 1", "e1r", "e2e1r", promo_rook, false},
-    ReadCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e7e8q", "e7e8q", promo_queen, false}));
+    ReadCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e7e8q", "e7e8q", promo_queen, false}));
 
 struct RefusedCase {
     const char* fen;
@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanRefusal, testing::Values(
     RefusedCase{start_fen, "g1f3",
                 "SanMove operator=(string \"g1f3\"): a piece's move written in coordinates, without its letter or a "
                 "dash, is not read"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=k", "SanMove operator=(): wrong promotion format"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8=K", "SanMove operator=(): wrong promotion format"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "e8K", "SanMove operator=(string \"e8K\"): no moving piece found(2)"},
+    RefusedCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e8=k", "SanMove operator=(): wrong promotion format"},
+    RefusedCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e8=K", "SanMove operator=(): wrong promotion format"},
+    RefusedCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "e8K", "SanMove operator=(string \"e8K\"): no moving piece found(2)"},
     RefusedCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "Nd2", "SanMove operator=(): ambigue sanmove found: Nd2\nfen   "},
     RefusedCase{start_fen, "e4)", "SanMove operator=(): Illegal character found"},
     RefusedCase{start_fen, "1-0", "SanMove operator=(string \"1-0\"): no moving piece found(2)"},
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanRefusal, testing::Values(
     RefusedCase{start_fen, "Se4", "SanMove operator=(string \"Se4\"): no moving piece found(2)"},
     RefusedCase{start_fen, "N-f3", "SanMove operator=(string \"N-f3\"): no moving piece found(2)"},
     RefusedCase{start_fen, "Nf", "SanMove operator=(string \"Nf\"): no moving piece found(2)"},
-    RefusedCase{"8/4P3/8/8/8/8/k7/K7 w - - 0 1", "Ne8Q",
+    RefusedCase{"8/4P3/8/8/8/k7/8/K7 w - - 0 1", "Ne8Q",
                 "SanMove operator=(string \"Ne8Q\"): no moving piece found(2)"},
     RefusedCase{"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1", "Kb1-d1",
                 "SanMove operator=(string \"Kb1-d1\"): no white king on b1 can go to d1"}));
@@ -200,10 +200,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SanWriting, testing::Values(
     WriteCase{"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1d2", "Nbd2"},
     WriteCase{"4k3/8/8/R7/8/8/8/R3K3 w - - 0 1", "a1a3", "R1a3"},
     WriteCase{"4k3/8/8/R7/8/8/8/R3K3 w - - 0 1", "a5a3", "R5a3"},
-    WriteCase{"k7/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1"},
-    // the queen leaving e4 uncovers the one on h1
-    WriteCase{"k7/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "e4e1", "Qee1+"},
-    WriteCase{"k7/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h1e1", "Q1e1"},
+    WriteCase{"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h4e1", "Qh4e1"},
+    WriteCase{"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "e4e1", "Qee1"},
+    // the knight leaving e4 uncovers the bishop on h1
+    WriteCase{"k7/8/8/8/4N3/8/8/K6B w - - 0 1", "e4c5", "Nc5+"},
+    WriteCase{"1k6/8/8/8/4Q2Q/8/8/K6Q w - - 0 1", "h1e1", "Q1e1"},
     WriteCase{"4k3/8/2b5/8/8/5N2/8/1N5K w - - 0 1", "b1d2", "Nd2"},
     WriteCase{"4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4d5", "exd5"},
     WriteCase{"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", "exd6"},

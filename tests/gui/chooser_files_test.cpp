@@ -62,6 +62,9 @@ TEST_F(ChooserFilesTest, PositionLinesSkipEmptyLinesOfEitherEnding)
     const std::string path = write("p.epd", start + "\n\n8/8/8/8/8/8/8/K1k5 w - - bm Kb1;\r\n\r\n\n4k3/8/8/8/8/8/8/4K3 b - -");
     EXPECT_EQ(read_position_lines(path),
               (std::vector<std::string>{start, "8/8/8/8/8/8/8/K1k5 w - - bm Kb1;", "4k3/8/8/8/8/8/8/4K3 b - -"}));
+    // A byte-order mark at the file's start is no part of its first line.
+    EXPECT_EQ(read_position_lines(write("m.epd", "\xEF\xBB\xBF" + start + "\n")), std::vector<std::string>{start});
+    EXPECT_EQ(read_position_lines(write("n.epd", "\xEF\xBB\xBF\n" + start + "\n")), std::vector<std::string>{start});
     // A line too long for any position is left out; the lines around it count.
     const std::string huge(longest_position_line + 1, 'x');
     const std::string longest(longest_position_line, 'y');

@@ -90,6 +90,9 @@ TEST(ConsoleCommands, RefusedInputIsReportedAndTheManagerGoesOn)
     } cases[] = {
         {"0 setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq - 0 1", "telluser ChessPosition::fen("},
         {"0 setboard rnbqkbnr/pppppppp/9/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "telluser BoardPosition::fen("},
+        // No game reaches these: a side to move neither w nor b, the side not to move in check.
+        {"0 setboard 8/8/4k3/8/8/4K3/8/8 x - -", "telluser ChessPosition::fen(string)   the side to move is \"x\""},
+        {"0 setboard 8/8/8/4k3/4K3/8/8/8 w - -", "telluser ChessPosition::fen(string)   the two kings stand side"},
         {"0 level hours 3", "telluser Level::set("},
         {"1 5 info depth 3", ""},
         {"0 polyglotbook /nonexistent/book.bin", ""},

@@ -334,6 +334,33 @@ TEST(ConsoleFaults, ATournamentThatCannotBeReadIsNeverPlayedOrSaved)
     EXPECT_TRUE(console.children().empty());
 }
 
+// The console takes a tournament by every form of its name that
+// tournament-runner takes: the file's name and a path to the file, absolute
+// or from the working folder. A folder, in any form, is refused in the
+// same words as there.
+TEST(ConsoleFaults, ATournamentIsNamedInEveryFormTheRunnerTakes)
+{
+    ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MOVES", "d2c4"}});
+    write_engines_cfg(console,
+                      {{"W", ConsoleSession::fake_engine(), "uci"}, {"B", ConsoleSession::fake_engine(), "uci"}});
+    console.write_file("suite.epd", "4k3/8/8/3n4/8/8/3N4/4K3 w - -\n");
+    const std::pair<std::string, std::string> forms[] = {{"File", "File.trn"},
+                                                         {"Absolute", console.dir() + "/tournaments/Absolute.trn"},
+                                                         {"Relative", "tournaments/Relative"}};
+    for (const auto& [event, form] : forms) {
+        write_tournament(console, {.event = event, .level = "fixed_depth 1", .suite = console.dir() + "/suite.epd",
+                                   .participants = {"W", "B"}, .games = {{"1", 1, 1, 2}}});
+        EXPECT_EQ(result_lines(play_tournament(console, form)), Lines{"1/2-1/2 {Draw by insufficient material}"})
+            << form;
+    }
+    for (const std::string form : {"tournaments", "tournaments/", "x/"}) {
+        const Lines told = play_tournament(console, form);
+        ASSERT_EQ(told.size(), 3u) << form;
+        EXPECT_EQ(told[0], "telluser Tournament_doesn't_exist");
+        EXPECT_EQ(told[1].rfind("telluser Tournament_not_started \"" + form + "\" names ", 0), 0u) << told[1];
+    }
+}
+
 // A tournament loaded after another is read as a fresh console reads it:
 // nothing of the first stays, such as its iterations where the second file
 // has no "iterations" line.

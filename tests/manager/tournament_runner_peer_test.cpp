@@ -186,6 +186,36 @@ TEST(TournamentRunnerPeer, AnEnginesWordsInItsGamesTextStayWords)
     }
 }
 
+// Each engine is told the position its game keeps, the text of the game's
+// "FEN" tag, whatever the suite's line held: castling rights without rooks
+// to back them once reached Stockfish, which crashed, and the game was
+// scored as its failure. A Chess960 start whose king stands off the e-file
+// is written with the rooks' files, as every other one.
+TEST(TournamentRunnerPeer, StockfishIsToldThePositionOfItsGamesFenTag)
+{
+    RunnerDir dir;
+    write_engines_cfg(dir.path(), {{"Stockfish A", peer_program("stockfish"), "uci"},
+                                   {"Stockfish B", peer_program("stockfish"), "uci"}});
+    std::ofstream(dir.path() + "/odd.epd") << "4k3/8/8/8/8/8/8/4K3 w KQ - id \"x\";\n"
+                                              "rkbnnbqr/pppppppp/8/8/8/8/PPPPPPPP/RKBNNBQR w KQkq -\n";
+    TournamentFile tournament{.event = "Odd", .level = "fixed_depth 3", .suite = dir.path() + "/odd.epd",
+                              .participants = {"Stockfish A", "Stockfish B"}};
+    tournament.games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}};
+    write_tournament(dir.path(), tournament);
+
+    const RunnerDir::Run run = dir.run("Odd", 300s);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const Lines games = pgn_games(dir.path() + "/Odd.pgn");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(ChessGame(games[0]).get_tag("FEN"), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(ChessGame(games[0]).get_tag("Result"), "1/2-1/2") << games[0];
+    EXPECT_EQ(ChessGame(games[1]).get_tag("FEN"), "rkbnnbqr/pppppppp/8/8/8/8/PPPPPPPP/RKBNNBQR w HAha - 0 1");
+    for (const std::string& game : games) {
+        EXPECT_EQ(game.find("engine failure"), std::string::npos) << game;
+        EXPECT_EQ(game.find("illegal"), std::string::npos) << game;
+    }
+}
+
 // Two Stockfish engines in their Chess960 mode from starts with the kings on
 // the e-file and rooks in the corners: castling reaches each as the king
 // taking its rook, so no game is lost by a move of a position it was not in.

@@ -518,6 +518,15 @@ TEST(TournamentRunner, FilesThatCannotBeReadOrWrittenAndMissingEnginesStopTheRun
          "loading W failed: no engine is installed under that name: ./engines.cfg cannot be read: permission "
          "denied\n",
          nullptr, false, 1, true},
+        {"Folder Engines",
+         [&](const RunnerDir& dir) {
+             fools_mate(dir, "Folder Engines", "");
+             std::filesystem::remove(dir.path() + "/engines.cfg");
+             std::filesystem::create_directory(dir.path() + "/engines.cfg");
+         },
+         "loading W failed: no engine is installed under that name: ./engines.cfg cannot be read: it is a folder, "
+         "not a file\n",
+         nullptr},
         // Engines that do not start are reported as the window reports them.
         {"Missing",
          [&](const RunnerDir& dir) {
@@ -971,6 +980,11 @@ TEST(TournamentRunner, TheTournamentsFileNamesItToo)
         {{"tournaments/"}, 2,
          "tournament-runner: \"tournaments/\" names a folder, " + dir.path() + "/tournaments/," + folder_named},
         {{"copies/.."}, 2, "tournament-runner: \"copies/..\" names a folder, " + dir.path() + "/," + folder_named},
+        {{"tournaments"}, 2,
+         "tournament-runner: \"tournaments\" names a folder, " + dir.path() + "/tournaments," + folder_named},
+        {{dir.path() + "/copies"}, 2,
+         "tournament-runner: \"" + dir.path() + "/copies\" names a folder, " + dir.path() + "/copies," + folder_named},
+        {{"x/"}, 2, "tournament-runner: \"x/\" names " + dir.path() + "/x/, which does not exist," + folder_named},
         // Taken as written: no blank is dropped.
         {{" T"}, 1,
          "tournament-runner: The tournament \" T\" cannot be read: ./tournaments/ T.trn doesn't exist. Nothing was "
@@ -1190,7 +1204,19 @@ TEST(TournamentRunner, ASuiteEntryThatCannotBeSetUpStopsTheRunBeforeItsGame)
          "entry 2 (line 2, \"rnbqkbnr/ppppzppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\") is no position"},
         {"cut.pgn", empty_game + "[Event \"b\"]\n\n1. d4 d5 2. c", "entry 2 (\"1. d4 d5 2. c\") cannot be"},
         {"illegal.pgn", empty_game + "[Event \"b\"]\n\n1. e4 e5 2. Ke3 *\n",
-         "entry 2 (\"1. e4 e5 2. Ke3 *\") cannot be played: the move after its first 2 is not legal there"},
+         "entry 2 (\"1. e4 e5 2. Ke3 *\") cannot be played: 2. Ke3 is not a legal move"},
+        // A side to move that is neither w nor b, the side not to move in
+        // check, the kings side by side: no game reaches them.
+        {"side.epd", start + " w KQkq -\n8/8/4k3/8/8/4K3/8/8 x - -\n",
+         "entry 2 (line 2, \"8/8/4k3/8/8/4K3/8/8 x - -\") is no position: the side to move is \"x\", which is "
+         "neither w (White) nor b (Black)"},
+        {"check.epd", start + " w KQkq -\n4k3/8/8/8/8/8/4R3/4K3 w - -\n",
+         "entry 2 (line 2, \"4k3/8/8/8/8/8/4R3/4K3 w - -\") is no position: Black stands in check with White to "
+         "move, which no game can reach"},
+        {"kings.epd", start + " w KQkq -\n8/8/8/4k3/4K3/8/8/8 w - -\n",
+         "entry 2 (line 2, \"8/8/8/4k3/4K3/8/8/8 w - -\") is no position: the two kings stand side by side"},
+        {"side.pgn", empty_game + "[Event \"b\"]\n[FEN \"8/8/4k3/8/8/4K3/8/8 x - - 0 1\"]\n\n1. Kd3 *\n",
+         "entry 2 (\"1. Kd3 *\") cannot be read as a game, or its \"FEN\" tag is no position"},
     };
     for (const auto& test : cases) {
         RunnerDir dir;

@@ -28,7 +28,8 @@ std::string outcome(const std::string& given, const std::string& folder)
 // Every form of the tournament's own file gives its name, taken as written
 // (a blank at its end, ".trn" at its end); a file of another folder is
 // refused in words that name it in full, as is a name that the working
-// directory holds as another file; a file that is not there is named.
+// directory holds as another file, and a folder; a file that is not there
+// is named.
 TEST(TournamentArgument, FormsOfTheFileGiveTheTournamentsName)
 {
     TempWorkingDir dir;
@@ -41,6 +42,8 @@ TEST(TournamentArgument, FormsOfTheFileGiveTheTournamentsName)
     const std::string folder = "./tournaments/";
     const std::string elsewhere = ", which is not in the tournaments folder " + dir.path() +
                                   "/tournaments/: a tournament is played only from its file there. ";
+    const std::string no_tournament = " and no tournament: give the name of a tournament saved in the tournaments "
+                                      "folder " + dir.path() + "/tournaments/ (its file's name without \".trn\").";
     const auto give = [](const std::string& name) {
         return "Give the tournament's name, \"" + name + "\", to play the one saved there.";
     };
@@ -65,6 +68,13 @@ TEST(TournamentArgument, FormsOfTheFileGiveTheTournamentsName)
         {"./W.trn", "refused: \"./W.trn\" names " + dir.path() + "/W.trn" + elsewhere + give("W")},
         {"other/U", "refused: \"other/U\" names " + dir.path() + "/other/U.trn" + elsewhere +
                         "Give the name of a tournament saved there (its file's name without \".trn\")."},
+        // A folder in every form, and a folder's form where none is.
+        {"tournaments/", "refused: \"tournaments/\" names a folder, " + dir.path() + "/tournaments/," + no_tournament},
+        {"tournaments", "refused: \"tournaments\" names a folder, " + dir.path() + "/tournaments," + no_tournament},
+        {".", "refused: \".\" names a folder, " + dir.path() + "/," + no_tournament},
+        {dir.path() + "/other", "refused: \"" + dir.path() + "/other\" names a folder, " + dir.path() + "/other," +
+                                    no_tournament},
+        {"x/", "refused: \"x/\" names " + dir.path() + "/x/, which does not exist," + no_tournament},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(outcome(c.given, folder), c.outcome) << c.given;
