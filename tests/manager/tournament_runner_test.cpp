@@ -1374,6 +1374,76 @@ TEST(TournamentRunner, AnErrorOutputThatDoesNotMoveHoldsNoEngine)
     EXPECT_EQ(trn_games(dir.read("tournaments/Noisy.trn")), Lines{"1\tW\tB\t0-1"});
 }
 
+// Each line on the runner's standard error begins a line, whatever its
+// engines write there. White begins a line before its illegal move and ends
+// it only on "quit", after the runner has told that move; or both engines
+// write thousands of lines at every search and, side by side, at their quit,
+// on a standard error read as it comes, or read slowly, where lines are left
+// out behind it: whole lines only.
+TEST(TournamentRunner, EachLineOnItsErrorOutputBeginsALineWhateverItsEnginesWrite)
+{
+    const struct {
+        const char* row;
+        const char* mode;
+        const char* lines_a_write;
+        bool read_slowly;
+    } cases[] = {{"a line in two writes", "split_error", "0", false},
+                 {"thousands of lines", "noisy,noisy_quit", "2000", false},
+                 {"thousands of lines read slowly", "noisy,noisy_quit", "20000", true}};
+    const std::regex engine_line("noise [0-9]+ [0-9]+ x+|error line begun and ended");
+    for (const auto& test : cases) {
+        RunnerDir dir;
+        const std::map<std::string, std::string> environment = {{"TORVANE_FAKE_MODE", test.mode},
+                                                                {"TORVANE_FAKE_NOISE_LINES", test.lines_a_write}};
+        write_engines_cfg(dir.path(),
+                          {{"W", scripted_fake_engine(dir.path(), "w", "f2f3 zz", "fake_engine", environment), "uci"},
+                           {"B", scripted_fake_engine(dir.path(), "b", "e7e5", "fake_engine", environment), "uci"}});
+        write_tournament(dir.path(), {.event = "Loud", .level = "sudden_death 0 0:30 0", .participants = {"W", "B"},
+                                      .games = {{"1", 0, 1, 2}}});
+        int ends[2] = {-1, -1};
+        std::string errors;
+        std::thread slow_reader;
+        if (test.read_slowly) {
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            slow_reader = std::thread([&errors, read_end = ends[0]] {
+                char block[4096];
+                for (ssize_t n; (n = ::read(read_end, block, sizeof block)) > 0;) {
+                    errors.append(block, static_cast<std::size_t>(n));
+                    std::this_thread::sleep_for(2ms);
+                }
+            });
+        }
+        const int runner = dir.start("Loud", {.errors = ends[1]});
+        if (test.read_slowly) {
+            ::close(ends[1]);
+        }
+        signal_until_ended(runner, 0, false, 60s);
+        const RunnerDir::Run run = dir.finish(runner);
+        if (test.read_slowly) {
+            slow_reader.join();
+            ::close(ends[0]);
+        } else {
+            errors = run.errors;
+        }
+        EXPECT_EQ(run.status, 0) << test.row;
+        EXPECT_TRUE(errors.empty() || errors.ends_with("\n")) << test.row;
+        std::istringstream lines(errors);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("tournament-runner: ") && !std::regex_match(line, engine_line)) {
+                ADD_FAILURE() << test.row << ": a line that begins inside another: " << line.substr(0, 200);
+                break;
+            }
+        }
+        if (!test.read_slowly) {
+            EXPECT_NE(errors.find("tournament-runner: game 1: W lost by the illegal move zz"), std::string::npos)
+                << test.row;
+        }
+        if (std::string(test.mode) == "split_error") {
+            EXPECT_NE(errors.find("error line begun and ended\n"), std::string::npos) << errors;
+        }
+    }
+}
+
 // Started with its standard output and error closed (">&- 2>&-"), the
 // runner works as with them on /dev/null: what Black's engine writes on its
 // error output, which the runner passes on, goes nowhere, and both games are
