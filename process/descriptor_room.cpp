@@ -1,8 +1,10 @@
 #include "process/descriptor_room.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 int descriptor_room(int wanted)
@@ -20,4 +22,13 @@ int descriptor_room(int wanted)
         close(descriptor);
     }
     return static_cast<int>(opened.size());
+}
+
+int limit_for_room(int wanted)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const int room = descriptor_room(wanted);
+    const rlim_t now = limit.rlim_cur == RLIM_INFINITY ? rlim_t{1} << 20 : limit.rlim_cur;
+    return static_cast<int>(std::min<rlim_t>(now, rlim_t{1} << 20)) + (wanted - room);
 }
