@@ -493,6 +493,8 @@ void emit(const std::string& kind)
         put("done one\nhalf");
     } else if (kind == "nofinal") {
         put("no end here");
+    } else if (kind == "error_start") {
+        put_error("error line waits");
     } else if (kind == "nofinal_exit") {
         put("last words");
         std::exit(0);
