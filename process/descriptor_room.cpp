@@ -28,7 +28,7 @@ int limit_for_room(int wanted)
 {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
-    const int room = descriptor_room(wanted);
-    const rlim_t now = limit.rlim_cur == RLIM_INFINITY ? rlim_t{1} << 20 : limit.rlim_cur;
-    return static_cast<int>(std::min<rlim_t>(now, rlim_t{1} << 20)) + (wanted - room);
+    // No limit (RLIM_INFINITY) is taken as more than any program opens.
+    const rlim_t now = std::min<rlim_t>(limit.rlim_cur, rlim_t{1} << 20);
+    return static_cast<int>(now) + wanted - descriptor_room(wanted);
 }
