@@ -1397,7 +1397,16 @@ TEST(TournamentRunner, EachLineOnItsErrorOutputBeginsALineWhateverItsEnginesWrit
     } cases[] = {{"a line in two writes", "split_error", "0", false},
                  {"thousands of lines", "noisy,noisy_quit", "2000", false},
                  {"thousands of lines read slowly", "noisy,noisy_quit", "20000", true}};
-    const std::regex engine_line("noise [0-9]+ [0-9]+ x+|error line begun and ended");
+    // A line of the fake engine's whole: "noise", two numbers and "x"s to 99
+    // bytes, or the line split_error writes in two.
+    const auto engine_line = [](const std::string& line) {
+        std::istringstream words(line);
+        std::string noise, xs, rest;
+        long pid = 0, number = 0;
+        return line == "error line begun and ended" ||
+               (line.size() == 99 && words >> noise >> pid >> number >> xs && noise == "noise" &&
+                xs.find_first_not_of('x') == std::string::npos && !(words >> rest));
+    };
     for (const auto& test : cases) {
         RunnerDir dir;
         const std::map<std::string, std::string> environment = {{"TORVANE_FAKE_MODE", test.mode},
@@ -1436,7 +1445,7 @@ TEST(TournamentRunner, EachLineOnItsErrorOutputBeginsALineWhateverItsEnginesWrit
         EXPECT_TRUE(errors.empty() || errors.ends_with("\n")) << test.row;
         std::istringstream lines(errors);
         for (std::string line; std::getline(lines, line);) {
-            if (!line.starts_with("tournament-runner: ") && !std::regex_match(line, engine_line)) {
+            if (!line.starts_with("tournament-runner: ") && !engine_line(line)) {
                 ADD_FAILURE() << test.row << ": a line that begins inside another: " << line.substr(0, 200);
                 break;
             }
