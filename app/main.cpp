@@ -23,11 +23,15 @@
 
 namespace {
 
-// The files that the window opens to start, besides those open before it
-// (the toolkit's display connection and wake-ups, fonts and settings, the
-// quit watch's pipe), with room to spare: the toolkit ends the program with
-// a trace trap when one of its own cannot be opened.
-constexpr int files_to_start = 16;
+// The files that the window opens besides those open when it looks (the
+// standard descriptors and the stop watch's): the toolkit's display
+// connection and wake-ups, fonts and settings, the quit watch's pipe, the
+// file chooser's look at the mounts and bookmarks. The toolkit ends the
+// program with a trace trap when one of its own cannot be opened: 8 run the
+// window and its file chooser, where 7 end it there. Three more are for a
+// desktop's session and accessibility buses and an input method's: a limit
+// of 15 for a window started with the standard descriptors alone.
+constexpr int files_to_start = 11;
 
 }
 
@@ -40,10 +44,10 @@ int main(int argc, char* argv[])
     JobControl::follow_stops();
     StandardErrorSink messages("torvane");
     const ProgramMessages said_here(messages);
-    if (const int room = descriptor_room(files_to_start); room < files_to_start) {
-        ProgramMessages::say("the limit of open files (ulimit -n) is too low to run: the window needs " +
-                             std::to_string(files_to_start) + " more files open to start, and only " +
-                             std::to_string(room) + " can be opened");
+    if (descriptor_room(files_to_start) < files_to_start) {
+        const std::string limit = std::to_string(limit_for_room(files_to_start));
+        ProgramMessages::say("the limit of open files (ulimit -n) is too low to run: the window needs a limit of at "
+                             "least " + limit + " (ulimit -n " + limit + ")");
         return 1;
     }
     const std::string program = argv[0];

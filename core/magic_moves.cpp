@@ -1,7 +1,6 @@
 #include "core/magic_moves.h"
 
 #include <algorithm>
-#include <iostream>
 #include <stdexcept>
 
 #include "core/bitboard_masks.h"
@@ -175,21 +174,17 @@ int MagicMoves::table_bytes() const
 
 bool MagicMoves::selftest_ok() const
 {
-    return attack_lists_unique(m_bishop_attack_lists, "bishopattacks")
-           && attack_lists_unique(m_rook_attack_lists, "rookattacks")
-           && lookups_match(m_bishop, slow_bishop_attacks, "bishop")
-           && lookups_match(m_rook, slow_rook_attacks, "rook");
+    return attack_lists_unique(m_bishop_attack_lists) && attack_lists_unique(m_rook_attack_lists)
+           && lookups_match(m_bishop, slow_bishop_attacks) && lookups_match(m_rook, slow_rook_attacks);
 }
 
-bool MagicMoves::attack_lists_unique(const std::array<std::vector<Bitboard>, 64>& lists, const char* name)
+bool MagicMoves::attack_lists_unique(const std::array<std::vector<Bitboard>, 64>& lists)
 {
     for (int s = 0; s < 64; ++s) {
         const std::vector<Bitboard>& list = lists[s];
         for (std::size_t i = 0; i < list.size(); ++i) {
             for (std::size_t j = i + 1; j < list.size(); ++j) {
                 if (list[i] == list[j]) {
-                    std::cout << "\nMagicMoves::selftest_ok() error in " << name << "   square=" << s
-                              << "   i=" << i << "   j=" << j << "\n";
                     return false;
                 }
             }
@@ -198,18 +193,11 @@ bool MagicMoves::attack_lists_unique(const std::array<std::vector<Bitboard>, 64>
     return true;
 }
 
-bool MagicMoves::lookups_match(const std::array<SliderSquare, 64>& sliders, AttackFunction slow_attacks,
-                               const char* name)
+bool MagicMoves::lookups_match(const std::array<SliderSquare, 64>& sliders, AttackFunction slow_attacks)
 {
     for (int s = 0; s < 64; ++s) {
         for (const Bitboard& subset : occupancy_subsets(sliders[s].mask)) {
-            const Bitboard expected = slow_attacks(Square(s), subset);
-            const Bitboard& found = sliders[s].lookup(subset);
-            if (found != expected) {
-                const std::uint64_t index = (subset.value() * sliders[s].magic) >> sliders[s].shift;
-                std::cout << "square=" << s << "\nindex=" << index << "\nmagic_" << name
-                          << "_moves: " << std::hex << expected.value() << "\n" << name
-                          << "_attacks: " << found.value() << std::dec << "\n";
+            if (sliders[s].lookup(subset) != slow_attacks(Square(s), subset)) {
                 return false;
             }
         }

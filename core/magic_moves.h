@@ -59,7 +59,7 @@ public:
     // Bytes held by the index tables and attack lists (a diagnostic figure).
     int table_bytes() const;
     // Checks that no attack list repeats a set and that every lookup of every
-    // mask subset equals the slow attacks; reports the first fault on standard output.
+    // mask subset equals the slow attacks.
     bool selftest_ok() const;
 
 private:
@@ -90,9 +90,8 @@ private:
                                   AttackFunction slow_attacks, const char* error);
     static void compress(const FullTables& full, std::array<std::vector<std::uint8_t>, 64>& index_tables,
                          std::array<std::vector<Bitboard>, 64>& attack_lists, const char* error);
-    static bool attack_lists_unique(const std::array<std::vector<Bitboard>, 64>& lists, const char* name);
-    static bool lookups_match(const std::array<SliderSquare, 64>& sliders,
-                              AttackFunction slow_attacks, const char* name);
+    static bool attack_lists_unique(const std::array<std::vector<Bitboard>, 64>& lists);
+    static bool lookups_match(const std::array<SliderSquare, 64>& sliders, AttackFunction slow_attacks);
 
     std::array<Bitboard, 64> m_rook_masks;
     std::array<Bitboard, 64> m_bishop_masks;

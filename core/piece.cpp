@@ -1,8 +1,8 @@
 #include "core/piece.h"
 
 #include <array>
-#include <iostream>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -19,8 +19,7 @@ constexpr std::array<const char*, 15> piece_names = {
 int Piece::value() const
 {
     if (m_code > 14 || m_code == 7 || m_code == 8) {
-        std::cout << "Piece: " << m_code << '\n' << std::flush;
-        throw std::logic_error("Piece::value out of range");
+        throw std::logic_error("Piece::value out of range: code " + std::to_string(m_code));
     }
     const int magnitude = kind_values[kind()];
     return is_black() ? -magnitude : magnitude;

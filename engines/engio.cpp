@@ -219,6 +219,7 @@ void Engio::spawn_engine(const std::string& path)
         std::lock_guard lock(m_tails_mutex);
         m_error_tail = OutputTail();
         m_output_tail = OutputTail();
+        m_error_lines = ErrorOutputLines();
     }
     if (path.size() > max_path_size) {
         log("   Engio::spawn_engine() filename too long   size=" + std::to_string(path.size()));
@@ -370,12 +371,16 @@ void Engio::operator()()
         pollfd ready[] = {{m_stdout, POLLIN, 0},
                           {m_reader_wakeup.descriptor(), POLLIN, 0},
                           {error_output_open ? m_stderr : -1, POLLIN, 0}};
-        int events = poll(ready, 3, lost ? 0 : -1);
+        int events = poll(ready, 3, lost ? 0 : error_line_timeout());
         if (events < 0 && errno == EINTR) {
             continue;
         }
         if (lost && (events <= 0 || ready[0].revents == 0 || left_after_loss == 0)) {
             break;
+        }
+        if (events == 0) {
+            pass_on_error_line_rest();
+            continue;
         }
         if (events > 0 && ready[1].revents != 0) {
             m_reader_wakeup.clear();
@@ -445,15 +450,49 @@ bool Engio::read_error_output()
     while ((n = ::read(m_stderr, chunk, sizeof chunk)) == -1 && errno == EINTR) {
     }
     if (n <= 0) {
-        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        const bool open = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (!open) {
+            pass_on_error_line_rest();
+        }
+        return open;
     }
     m_wrote_anything = true;
-    if (m_pass_on_error_output) {
-        ErrorOutputRelay::instance().pass_on(chunk, static_cast<std::size_t>(n));
+    std::string lines;
+    {
+        std::lock_guard lock(m_tails_mutex);
+        m_error_tail.feed(chunk, static_cast<std::size_t>(n));
+        lines = m_error_lines.take(std::string_view(chunk, static_cast<std::size_t>(n)), ProgramClock::now());
     }
-    std::lock_guard lock(m_tails_mutex);
-    m_error_tail.feed(chunk, static_cast<std::size_t>(n));
+    if (m_pass_on_error_output) {
+        ErrorOutputRelay::instance().pass_on(lines);
+    }
     return true;
+}
+
+void Engio::pass_on_error_line_rest()
+{
+    std::string line;
+    {
+        std::lock_guard lock(m_tails_mutex);
+        line = m_error_lines.rest();
+    }
+    if (m_pass_on_error_output) {
+        ErrorOutputRelay::instance().pass_on(line);
+    }
+}
+
+int Engio::error_line_timeout()
+{
+    std::optional<ProgramClock::time_point> due;
+    {
+        std::lock_guard lock(m_tails_mutex);
+        due = m_error_lines.due();
+    }
+    if (!due) {
+        return -1;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - ProgramClock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 void Engio::notify_crash()
@@ -573,6 +612,7 @@ void Engio::reap()
     // the reads are bounded, since a process it left behind may still write.
     for (int read = 0; read < 16 && m_stderr >= 0 && read_error_output(); ++read) {
     }
+    pass_on_error_line_rest();
     {
         std::lock_guard lock(m_tails_mutex);
         m_end.error_output = m_error_tail.text();

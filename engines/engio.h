@@ -2,6 +2,7 @@
 
 #include "engines/cv_trio.h"
 #include "engines/engine_end_text.h"
+#include "engines/error_output_lines.h"
 #include "engines/output_tail.h"
 #include "engines/timer.h"
 #include "engines/wakeup_event.h"
@@ -20,7 +21,7 @@
 
 // One chess engine as a child process: its standard input, output and error
 // are pipes; what it writes on its standard error goes on to the program's
-// own (by ErrorOutputRelay's thread, so that the reader never waits for it),
+// own by whole lines (ErrorOutputLines, ErrorOutputRelay, which never waits),
 // and the last lines of both outputs are kept for the words of its end.
 // Lines are written with the call operator taking a line; the reader loop
 // (the call operator without arguments, run on a thread that the owner
@@ -113,10 +114,17 @@ private:
     void reopen_log();
     void close_log();
     bool write_all(const std::string& bytes);
-    // Reads what waits on the engine's error output, hands it to the relay
-    // to the program's own (ErrorOutputRelay, which never waits) and keeps
-    // its end; false once that output has ended.
+    // Reads what waits on the engine's error output, hands the lines it ends
+    // to the relay to the program's own (ErrorOutputRelay, which never
+    // waits) and keeps its end; false once that output has ended, when the
+    // line it did not end is handed on too.
     bool read_error_output();
+    // Hands the line of the error output that waits for its end on as it
+    // stands, given an end.
+    void pass_on_error_line_rest();
+    // How many milliseconds the line of the error output that waits for its
+    // end may wait still; -1 when none waits.
+    int error_line_timeout();
     void forward(std::string line, std::size_t position_in_batch);
     void notify_crash();
     // Whether the engine has exited within the timeout; it is not reaped,
@@ -150,6 +158,8 @@ private:
     std::mutex m_tails_mutex;
     OutputTail m_error_tail;
     OutputTail m_output_tail;
+    // The error output cut into whole lines for the relay.
+    ErrorOutputLines m_error_lines;
     std::atomic<bool> m_pass_on_error_output{true};
     GPid m_pid;
     // The engine of the last spawn has not been reaped: m_pid still names

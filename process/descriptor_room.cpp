@@ -1,8 +1,10 @@
 #include "process/descriptor_room.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 int descriptor_room(int wanted)
@@ -20,4 +22,13 @@ int descriptor_room(int wanted)
         close(descriptor);
     }
     return static_cast<int>(opened.size());
+}
+
+int limit_for_room(int wanted)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    // No limit (RLIM_INFINITY) is taken as more than any program opens.
+    const rlim_t now = std::min<rlim_t>(limit.rlim_cur, rlim_t{1} << 20);
+    return static_cast<int>(now) + wanted - descriptor_room(wanted);
 }

@@ -54,6 +54,23 @@ void OutputThread::hand_over(std::string text)
     m_shared->work.notify_all();
 }
 
+bool OutputThread::hand_over_within(std::string text, std::size_t backlog_bound)
+{
+    if (text.empty()) {
+        return true;
+    }
+    {
+        std::lock_guard lock(m_shared->mutex);
+        if (m_shared->error != 0 || m_shared->waiting + m_shared->in_hand + text.size() > backlog_bound) {
+            return false;
+        }
+        m_shared->waiting += text.size();
+        m_shared->texts.push_back(std::move(text));
+    }
+    m_shared->work.notify_all();
+    return true;
+}
+
 std::size_t OutputThread::waiting() const
 {
     std::lock_guard lock(m_shared->mutex);

@@ -23,6 +23,10 @@ public:
 
     // Queues the text behind what waits; dropped once a write has failed.
     void hand_over(std::string text);
+    // Queues the text behind what waits unless more than backlog_bound
+    // bytes would wait then, or a write has failed: then it is dropped
+    // whole. True when it was queued (or is empty).
+    bool hand_over_within(std::string text, std::size_t backlog_bound);
     // How many bytes were handed over and are not written yet.
     std::size_t waiting() const;
     // Waits until no more than the bytes left of what was handed over are

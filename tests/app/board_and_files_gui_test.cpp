@@ -3,6 +3,7 @@
 #include "gui/game_list_rows.h"
 #include "gui/piece_choice_event.h"
 #include "gui/promo_choice_event.h"
+#include "tests/gui/dialog_test_support.h"
 #include "tests/gui/widget_test_support.h"
 #include "tests/support/peer_programs.h"
 
@@ -191,6 +192,25 @@ TEST_F(BoardTest, PositionFilesStepOverTheListedLinesAndSaveOneLine)
     EXPECT_EQ(why, "This position cannot be set up: 8/8/8/4k3/4K3/8/8/8 w - -\nThe two kings stand side by side, "
                    "which no game can reach.");
     EXPECT_EQ(probe->fen(), "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+}
+
+// File > Load game's list answered as users answer it, by a double click on
+// the game with the real pointer: the game loads, the list goes while the
+// button's second release is still to come, and the toolkit warns of no
+// event for a widget that has gone.
+TEST_F(BoardTest, AGameChosenByADoubleClickLoadsWithoutAToolkitWarning)
+{
+    write_file("games.pgn", "[Event \"First\"]\n\n1. e4 e5 1-0\n\n[Event \"Second\"]\n\n1. d4 d5 1/2-1/2\n");
+    answer_file_chooser(directory + "/games.pgn");
+    answer_dialog("Choose Game", [](Gtk::Dialog& dialog) {
+        dialog_test::double_click_row(*widget_test::find_all<Gtk::TreeView>(dialog).at(0), 1);
+    });
+    testing::internal::CaptureStderr();
+    activate("LoadGame");
+    widget_test::run_for(1000);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(probe->game().get_tag("Event"), "Second");
+    EXPECT_FALSE(contains(errors, "Gtk-")) << errors;
 }
 
 TEST_F(BoardTest, GamesLoadFromAndAppendToPgnFiles)

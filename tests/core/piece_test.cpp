@@ -58,14 +58,15 @@ TEST(PieceTest, KindTestsAndSetters)
 
 TEST(PieceTest, CodesThatNameNoPieceFail)
 {
+    // The fault is told in the error alone: standard output is manager-console's protocol.
     testing::internal::CaptureStdout();
     EXPECT_THROW((void)Piece(7).value(), std::logic_error);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Piece: 7\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     try {
         (void)Piece(15).value();
         FAIL();
     } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "Piece::value out of range");
+        EXPECT_STREQ(error.what(), "Piece::value out of range: code 15");
     }
     EXPECT_EQ(Piece(8).abs_value(), 0);
     try {

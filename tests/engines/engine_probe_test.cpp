@@ -262,7 +262,11 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
             std::this_thread::sleep_for(std::chrono::seconds(1));
             EXPECT_TRUE(process_group_running(probe)) << row;
         }
-        const auto took = signal_until_ended(probe, test.signal, test.to_group, std::chrono::seconds(5));
+        // The row's bound, for a plain build on an idle machine. The probe is
+        // given twice that before it is killed, so that one slower than the
+        // bound fails the bound rather than the kill.
+        const std::chrono::milliseconds bound(test.signal == 0 ? 5500 : 3500);
+        const auto took = signal_until_ended(probe, test.signal, test.to_group, 2 * bound);
         int status = 0;
         ::waitpid(probe, &status, 0);
         if (reader != 0) {
@@ -281,12 +285,10 @@ TEST(EngineProbe, AQuitSignalEndsTheProbeAndItsEngine)
         // handshake and the flood that fills the output come first. A probe
         // that waited out a starting engine's first answer would take that
         // wait: that bound stays below it however slow the build.
-        if (test.signal == 0) {
-            EXPECT_LT(took, scaled(std::chrono::milliseconds(5500))) << row;
-        } else if (starting) {
-            EXPECT_LT(took, scaled_below(std::chrono::milliseconds(3500), FirstAnswerWait::first_answer_wait)) << row;
+        if (starting && test.signal != 0) {
+            EXPECT_LT(took, scaled_below(bound, FirstAnswerWait::first_answer_wait)) << row;
         } else {
-            EXPECT_LT(took, scaled(std::chrono::milliseconds(3500))) << row;
+            EXPECT_LT(took, scaled(bound)) << row;
         }
         EXPECT_FALSE(group_left_running(engines.front())) << row;
         if (test.output_closed || test.output_stalled) {

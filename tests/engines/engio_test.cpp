@@ -175,6 +175,22 @@ TEST_F(EngioTest, HandshakeLinesArriveInOrder)
     EXPECT_EQ(lines.back(), "uciok");
 }
 
+// A line that the engine begins on its error output and leaves without its
+// end is passed on to the program's own, given an end, once it has waited
+// its bound, while the engine runs on.
+TEST_F(EngioTest, AnErrorLineLeftWithoutItsEndIsPassedOnAfterItsWait)
+{
+    testing::internal::CaptureStderr();
+    start();
+    m_engio("emit error_start");
+    m_engio("isready");
+    const bool ready = !m_receiver.lines_until("readyok").empty();
+    std::this_thread::sleep_for(ErrorOutputLines::line_wait + scaled(1s).duration());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ready);
+    EXPECT_NE(errors.find("error line waits\n"), std::string::npos) << errors;
+}
+
 TEST_F(EngioTest, SentLinesReachTheEngineExactly)
 {
     start();

@@ -342,6 +342,46 @@ TEST(Timer, AContinueWhileTheProgramStopsItselfEndsThatStop)
     ::close(from_program[0]);
 }
 
+// A continue that comes before the handler of Ctrl+Z looks (fg at once after
+// Ctrl+Z), which the stop that the handler sends would discard, ends that
+// stop too: the program runs on. The continue is sent by a handler of the
+// test's own, which the system runs first when the two signals wait
+// together, as a signal of a higher number.
+TEST(Timer, AContinueThatCameBeforeTheProgramStopsItselfEndsThatStop)
+{
+    int from_program[2];
+    ASSERT_EQ(::pipe(from_program), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        // Not orphaned, as in the tests above.
+        ::setpgid(0, 0);
+        sigset_t both;
+        sigemptyset(&both);
+        sigaddset(&both, SIGTSTP);
+        sigaddset(&both, SIGWINCH);
+        pthread_sigmask(SIG_BLOCK, &both, nullptr);
+        SignalActions::note_start();
+        JobControl::follow_stops();
+        struct sigaction continuing {};
+        continuing.sa_handler = [](int) { ::raise(SIGCONT); };
+        sigemptyset(&continuing.sa_mask);
+        ::sigaction(SIGWINCH, &continuing, nullptr);
+        ::raise(SIGTSTP);
+        ::raise(SIGWINCH);
+        pthread_sigmask(SIG_UNBLOCK, &both, nullptr);
+        char ran = 0;
+        ::_exit(::write(from_program[1], &ran, 1) == 1 ? 0 : 1);
+    }
+    const KilledAtEnd ended{program};
+    ::close(from_program[1]);
+    pollfd ready{from_program[0], POLLIN, 0};
+    const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(scaled(10s).duration());
+    char ran = 0;
+    EXPECT_TRUE(::poll(&ready, 1, static_cast<int>(bound.count())) == 1 && ::read(from_program[0], &ran, 1) == 1)
+        << "the program stopped though a continue came";
+    ::close(from_program[0]);
+}
+
 struct StampCase {
     std::uint64_t ms;
     const char* log_stamp;

@@ -3,15 +3,18 @@
 #include "game/suite_entry_error.h"
 #include "tests/support/peer_programs.h"
 #include "tests/support/start_position.h"
+#include "tests/support/test_time.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -301,6 +304,31 @@ TEST_F(GuiBookTest, TheFileHandedOverIsReadRatherThanItsNameAgain)
         EXPECT_EQ(m_position.fen(), test.second_fen) << test.name;
         // Without a file handed over, the name is opened: it holds none now.
         EXPECT_FALSE(book.setup(m_position, 2)) << test.name;
+    }
+}
+
+// A suite named that is no plain file, a named pipe that nobody writes or
+// one whose writer holds it open with two positions in it, is not read: the
+// load neither waits for the pipe nor counts what it holds.
+TEST_F(GuiBookTest, ASuiteNamedThatIsNoPlainFileIsNotRead)
+{
+    for (const bool written : {false, true}) {
+        const std::string path = m_dir + "/piped" + std::to_string(written) + ".epd";
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        const int writer = written ? ::open(path.c_str(), O_RDWR | O_CLOEXEC) : -1;
+        const std::string lines = line_one + "\n" + line_two + "\n";
+        if (written) {
+            ASSERT_EQ(::write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+        }
+        GuiBook book;
+        std::future<void> loading = std::async(std::launch::async, [&book, &path] { book.load(path); });
+        if (loading.wait_for(torvane_test::scaled(std::chrono::seconds(5)).duration()) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits for the pipe, " << (written ? "written" : "not written");
+        }
+        // A load that waits for the pipe ends with its writer.
+        ::close(written ? writer : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        loading.get();
+        EXPECT_EQ(book.count(), 0) << (written ? "written" : "not written");
     }
 }
 

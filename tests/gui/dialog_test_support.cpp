@@ -6,9 +6,11 @@
 #include "widget_test_support.h"
 
 #include <gdk/gdkx.h>
+#include <gdkmm/seat.h>
 #include <gtk/gtk.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -83,6 +85,29 @@ void click_row(Gtk::TreeView& view, int row)
     view.convert_bin_window_to_widget_coords(cell.get_x() + cell.get_width() / 2,
                                               cell.get_y() + cell.get_height() / 2, x, y);
     click(view, x, y);
+}
+
+void double_click_row(Gtk::TreeView& view, int row)
+{
+    // Placed on the screen from the rows' own window, which the view's
+    // header and a dialog's decorations do not move.
+    Gdk::Rectangle area;
+    view.get_background_area(Gtk::TreePath(std::to_string(row)), *view.get_column(0), area);
+    int origin_x = 0;
+    int origin_y = 0;
+    view.get_bin_window()->get_origin(origin_x, origin_y);
+    Glib::RefPtr<Gdk::Device> pointer = view.get_display()->get_default_seat()->get_pointer();
+    pointer->warp(view.get_screen(), origin_x + std::max(area.get_x(), 0) + 10,
+                  origin_y + area.get_y() + area.get_height() / 2);
+    widget_test::run_for(30);
+    Display* display = gdk_x11_display_get_xdisplay(view.get_display()->gobj());
+    // As a hand clicks: each press and release some tens of milliseconds
+    // after the one before (the X server waits out each delay).
+    for (int press = 0; press < 2; ++press) {
+        XTestFakeButtonEvent(display, 1, True, press == 0 ? CurrentTime : 60);
+        XTestFakeButtonEvent(display, 1, False, 60);
+    }
+    XFlush(display);
 }
 
 std::vector<std::string> table_rows(Gtk::TreeView& view)

@@ -121,6 +121,8 @@ void click(Gtk::Widget& widget, int x, int y);
 
 // Clicks the middle of a row of a tree view (0 the first row).
 void click_row(Gtk::TreeView& view, int row);
+// Double-clicks it so, the two clicks well within the double-click time.
+void double_click_row(Gtk::TreeView& view, int row);
 
 // The texts of a list's rows, the columns of a row (numbers or texts) joined by "|".
 std::vector<std::string> table_rows(Gtk::TreeView& view);

@@ -166,6 +166,31 @@ TEST(GameRules, ASilentEngineLosesAtEveryLevel)
     }
 }
 
+// The runner's words for an engine that lost by its answer: its illegal move,
+// or no move where it had one; none where the side to move has no legal
+// move (Fool's mate, a stalemate), which the rules decide.
+TEST(GameRules, AnAnswerWithoutAMoveIsALossOnlyWhereAMoveWasThere)
+{
+    const std::string start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    const std::string mated = "rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3";
+    const std::string stalemate = "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+    const struct {
+        std::string fen;
+        std::string answer;
+        std::string words;
+    } cases[] = {
+        {start, "0000", " lost by giving no move (\"0000\") in the position " + start},
+        {start, "e2e5", " lost by the illegal move e2e5 in the position " + start},
+        {mated, "0000", ""},
+        {mated, "(none)", ""},
+        {stalemate, "0000", ""},
+    };
+    MoveGenerator generator;
+    for (const auto& test : cases) {
+        EXPECT_EQ(lost_move_text(position_of(test.fen), generator, test.answer), test.words) << test.fen;
+    }
+}
+
 // An engine's words stand in its result's comment whatever it wrote: how it
 // ended, the line that refused its position, the text it gave as its move.
 // The reader of result lines finds the loser's result and the words as one

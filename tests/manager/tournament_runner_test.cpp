@@ -80,30 +80,35 @@ std::string analysing_once(const std::string& dir, const std::string& moves)
 // position started afresh (its first move again). So does one that says so
 // in other words, as gnuchess does, in game 3. One that ends a moment after
 // its refusal loses games 4 and 5 by that refusal too: it is not kept for
-// game 5, which it would end in.
+// game 5, which it would end in. The words of a refusal that hold control
+// bytes and bytes that are no UTF-8 (game 6) reach no terminal raw.
 TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
 {
     RunnerDir dir;
-    const auto without_edit = [&dir](const std::string& name, const std::string& mode) {
-        return scripted_fake_engine(dir.path(), name, "e2e4 d2d4 g1f3", "fake_engine", {{"TORVANE_FAKE_MODE", mode}});
+    const auto without_edit = [&dir](const std::string& name, const std::string& mode,
+                                     const std::string& refusal = "Illegal move: edit") {
+        return scripted_fake_engine(dir.path(), name, "e2e4 d2d4 g1f3", "fake_engine",
+                                    {{"TORVANE_FAKE_MODE", mode}, {"TORVANE_FAKE_REFUSAL", refusal}});
     };
     write_engines_cfg(dir.path(), {{"NoEdit", without_edit("noedit", "no_edit"), "xboard_v1"},
                                    {"Player", scripted_fake_engine(dir.path(), "player", "d7d5"), "uci"},
                                    {"GnuEdit", without_edit("gnuedit", "edit_errors"), "xboard_v1"},
-                                   {"HoiEdit", without_edit("hoiedit", "edit_ends"), "xboard_v1"}});
+                                   {"HoiEdit", without_edit("hoiedit", "edit_ends"), "xboard_v1"},
+                                   {"Garish", without_edit("garish", "no_edit", "Illegal move (\x1b[31mno\xff): edit"),
+                                    "xboard_v1"}});
     const std::string suite = dir.path() + "/suite.epd";
     std::ofstream(suite) << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n"
                             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
     write_tournament(dir.path(), {.event = "Refused", .level = "fixed_depth 1", .suite = suite,
-                                  .participants = {"NoEdit", "Player", "GnuEdit", "HoiEdit"},
+                                  .participants = {"NoEdit", "Player", "GnuEdit", "HoiEdit", "Garish"},
                                   .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}, {"3", 1, 3, 2}, {"4", 1, 4, 2},
-                                            {"5", 1, 4, 2}}});
+                                            {"5", 1, 4, 2}, {"6", 1, 5, 2}}});
 
     const RunnerDir::Run run = dir.run("Refused");
     ASSERT_EQ(run.status, 0) << run.errors;
     // Player has no second move: it loses game 2 by "(none)".
     EXPECT_EQ(run.lines, (Lines{"1\tNoEdit\tPlayer\t0-1", "2\tNoEdit\tPlayer\t1-0", "3\tGnuEdit\tPlayer\t0-1",
-                                "4\tHoiEdit\tPlayer\t0-1", "5\tHoiEdit\tPlayer\t0-1"}));
+                                "4\tHoiEdit\tPlayer\t0-1", "5\tHoiEdit\tPlayer\t0-1", "6\tGarish\tPlayer\t0-1"}));
     const std::string position = "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1";
     for (const std::string& told :
          {"NoEdit cannot take the position " + position + " (it answered \"Illegal move: edit\")",
@@ -111,13 +116,15 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
               " (it answered \"tellusererror command 'edit' not implemented\")",
           "game 4: HoiEdit cannot take the position " + position +
               " (it answered \"Error (command not implemented): edit\")",
-          std::string("game 5: HoiEdit cannot take the position")})
+          std::string("game 5: HoiEdit cannot take the position"),
+          "game 6: Garish cannot take the position " + position + " (it answered \"Illegal move ( [31mno ): edit\")"})
         EXPECT_NE(run.errors.find(told), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find_first_of("\x1b\xff"), std::string::npos) << run.errors;
     // No move of the position it held was judged, and no end was a crash.
     EXPECT_EQ(run.errors.find("illegal move"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("crashed"), std::string::npos) << run.errors;
     const Lines games = pgn_games(dir.path() + "/Refused.pgn");
-    ASSERT_EQ(games.size(), 5u);
+    ASSERT_EQ(games.size(), 6u);
     EXPECT_NE(games[0].find("{engine cannot take this position: Illegal move: edit} 0-1"), std::string::npos)
         << games[0];
     std::string third_game = games[2];
@@ -1407,6 +1414,85 @@ TEST(TournamentRunner, AnErrorOutputThatDoesNotMoveHoldsNoEngine)
     ::close(unread_end);
     EXPECT_EQ(run.status, 0) << "the runner did not end by itself";
     EXPECT_EQ(trn_games(dir.read("tournaments/Noisy.trn")), Lines{"1\tW\tB\t0-1"});
+}
+
+// Each line on the runner's standard error begins a line, whatever its
+// engines write there. White begins a line before its illegal move and ends
+// it only on "quit", after the runner has told that move; or both engines
+// write thousands of lines at every search and, side by side, at their quit,
+// on a standard error read as it comes, or read slowly, where lines are left
+// out behind it: whole lines only.
+TEST(TournamentRunner, EachLineOnItsErrorOutputBeginsALineWhateverItsEnginesWrite)
+{
+    const struct {
+        const char* row;
+        const char* mode;
+        const char* lines_a_write;
+        bool read_slowly;
+    } cases[] = {{"a line in two writes", "split_error", "0", false},
+                 {"thousands of lines", "noisy,noisy_quit", "2000", false},
+                 {"thousands of lines read slowly", "noisy,noisy_quit", "20000", true}};
+    // A line of the fake engine's whole: "noise", two numbers and "x"s to 99
+    // bytes, or the line split_error writes in two.
+    const auto engine_line = [](const std::string& line) {
+        std::istringstream words(line);
+        std::string noise, xs, rest;
+        long pid = 0, number = 0;
+        return line == "error line begun and ended" ||
+               (line.size() == 99 && words >> noise >> pid >> number >> xs && noise == "noise" &&
+                xs.find_first_not_of('x') == std::string::npos && !(words >> rest));
+    };
+    for (const auto& test : cases) {
+        RunnerDir dir;
+        const std::map<std::string, std::string> environment = {{"TORVANE_FAKE_MODE", test.mode},
+                                                                {"TORVANE_FAKE_NOISE_LINES", test.lines_a_write}};
+        write_engines_cfg(dir.path(),
+                          {{"W", scripted_fake_engine(dir.path(), "w", "f2f3 zz", "fake_engine", environment), "uci"},
+                           {"B", scripted_fake_engine(dir.path(), "b", "e7e5", "fake_engine", environment), "uci"}});
+        write_tournament(dir.path(), {.event = "Loud", .level = "sudden_death 0 0:30 0", .participants = {"W", "B"},
+                                      .games = {{"1", 0, 1, 2}}});
+        int ends[2] = {-1, -1};
+        std::string errors;
+        std::thread slow_reader;
+        if (test.read_slowly) {
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            slow_reader = std::thread([&errors, read_end = ends[0]] {
+                char block[4096];
+                for (ssize_t n; (n = ::read(read_end, block, sizeof block)) > 0;) {
+                    errors.append(block, static_cast<std::size_t>(n));
+                    std::this_thread::sleep_for(2ms);
+                }
+            });
+        }
+        const int runner = dir.start("Loud", {.errors = ends[1]});
+        if (test.read_slowly) {
+            ::close(ends[1]);
+        }
+        signal_until_ended(runner, 0, false, 60s);
+        const RunnerDir::Run run = dir.finish(runner);
+        if (test.read_slowly) {
+            slow_reader.join();
+            ::close(ends[0]);
+        } else {
+            errors = run.errors;
+        }
+        EXPECT_EQ(run.status, 0) << test.row;
+        EXPECT_TRUE(errors.empty() || errors.ends_with("\n")) << test.row;
+        std::istringstream lines(errors);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("tournament-runner: ") && !engine_line(line)) {
+                ADD_FAILURE() << test.row << ": a line that begins inside another: " << line.substr(0, 200);
+                break;
+            }
+        }
+        if (!test.read_slowly) {
+            EXPECT_NE(errors.find("tournament-runner: game 1: W lost by the illegal move zz"), std::string::npos)
+                << test.row;
+        }
+        if (std::string(test.mode) == "split_error") {
+            EXPECT_NE(errors.find("error line begun and ended\n"), std::string::npos) << errors;
+        }
+    }
 }
 
 // Started with its standard output and error closed (">&- 2>&-"), the

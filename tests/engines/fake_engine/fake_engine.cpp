@@ -80,8 +80,14 @@
 //   multipv       reports three lines of analysis per UCI search, the line
 //                 of its move first, each with its own score
 //   chess960      announces the option UCI_Chess960 (UCI)
-//   noisy         every search first writes 100 kB on its standard error,
-//                 as an engine that logs its search there
+//   noisy         every search first writes TORVANE_FAKE_NOISE_LINES (default
+//                 1024) lines of 100 bytes on its standard error, in one
+//                 write, as an engine that logs its search there: "noise",
+//                 its process number, the line's number from 1 and "x"s
+//   noisy_quit    writes the lines of noisy on "quit"
+//   split_error   every search first writes the start of a line on its
+//                 standard error ("error line begun"), and the rest of it
+//                 (" and ended") once its next command has come
 // The mode none answers every UCI search with "bestmove (none)". Once it has
 // answered "uci" it takes "xboard" and "protover" for unknown commands, as
 // UCI engines do.
@@ -100,6 +106,8 @@
 //   TORVANE_FAKE_THINK_MS the thinking time its analysis lines report, in
 //                        milliseconds (UCI "time"; xboard in centiseconds,
 //                        rounded down); default 1 ms (UCI) and 0 (xboard)
+//   TORVANE_FAKE_NOISE_LINES how many lines the mode noisy writes at each
+//                        search
 //   TORVANE_FAKE_RECORD  a file to which every line received is appended
 //                        exactly as read, line end included
 //   TORVANE_FAKE_TIMES   a file to which the engine appends, with the
@@ -153,6 +161,9 @@ std::optional<std::chrono::steady_clock::time_point> g_answer_at;
 // Option values taken from "setoption", by name.
 std::map<std::string, std::string> g_options;
 int g_searches = 0;
+int g_noise_lines = 1024;
+// The mode split_error has begun a line on the error output.
+bool g_error_line_begun = false;
 // The game as the engine follows it in the modes legal and crash_after.
 ChessPosition g_position;
 std::mt19937 g_random(1);
@@ -190,6 +201,19 @@ void put(const std::string& bytes)
 }
 
 void say(const std::string& line) { put(line + "\n"); }
+
+// Raw, as put, on the standard error.
+void put_error(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(STDERR_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
 
 void answer_delay()
 {
@@ -252,6 +276,9 @@ void read_settings(const char* program)
     }
     if (const char* think = std::getenv("TORVANE_FAKE_THINK_MS")) {
         g_think_ms = std::atoi(think);
+    }
+    if (const char* lines = std::getenv("TORVANE_FAKE_NOISE_LINES")) {
+        g_noise_lines = std::atoi(lines);
     }
     if (has_mode("crash_after") || has_mode("usermove") || has_mode("san")) {
         g_modes.insert("legal");
@@ -466,6 +493,8 @@ void emit(const std::string& kind)
         put("done one\nhalf");
     } else if (kind == "nofinal") {
         put("no end here");
+    } else if (kind == "error_start") {
+        put_error("error line waits");
     } else if (kind == "nofinal_exit") {
         put("last words");
         std::exit(0);
@@ -558,6 +587,18 @@ void keep_busy(int ms)
     }
 }
 
+// The lines of the modes noisy and noisy_quit.
+std::string noise()
+{
+    std::string lines;
+    for (int number = 1; number <= g_noise_lines; ++number) {
+        std::string line = "noise " + std::to_string(getpid()) + " " + std::to_string(number) + " ";
+        line.resize(99, 'x');
+        lines += line + "\n";
+    }
+    return lines;
+}
+
 // An open-ended search answers only when it is told to stop.
 void search(bool open_ended = false)
 {
@@ -566,14 +607,11 @@ void search(bool open_ended = false)
         std::_Exit(3);
     }
     if (has_mode("noisy")) {
-        const std::string noise(100 * 1024, 'n');
-        for (std::size_t done = 0; done < noise.size();) {
-            const ssize_t n = ::write(STDERR_FILENO, noise.data() + done, noise.size() - done);
-            if (n <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
+        put_error(noise());
+    }
+    if (has_mode("split_error")) {
+        put_error("error line begun");
+        g_error_line_begun = true;
     }
     if (has_mode("steady") || has_mode("stall")) {
         say(g_xboard ? "1 0 0 1" : "info depth 1 nodes 1");
@@ -694,8 +732,15 @@ bool handle(const std::string& line)
     if (!rest.empty() && rest[0] == ' ') {
         rest.erase(0, 1);
     }
+    if (g_error_line_begun) {
+        put_error(" and ended\n");
+        g_error_line_begun = false;
+    }
 
     if (command == "quit") {
+        if (has_mode("noisy_quit")) {
+            put_error(noise());
+        }
         return has_mode("hang") || has_mode("hang_hard");
     }
     if (g_editing) {
