@@ -31,7 +31,8 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         std::string result;
         std::string level = "fixed_depth 1";
         std::string modes = "";
-        std::string refusal = "";  // how no_edit refuses "edit", when not as usual
+        std::string refusal = "";  // what no_edit writes before the line it refuses, when not as usual
+        std::string refused = "";  // the line no_edit refuses, when not "edit"
     } cases[] = {
         {"fake_engine", "1", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", {}, "1-0 {White mates}"},
         {"fake_engine", "1", "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", {}, "0-1 {Black mates}"},
@@ -61,17 +62,32 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
          "0-1 {engine cannot take this position: Illegal move: edit}", "fixed_depth 1", "no_edit"},
         {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
          "0-1 {engine cannot take this position: Illegal move (  \xC3\xA9  ): edit}", "fixed_depth 1", "no_edit",
-         "Illegal move (\x01\x1b\xC3\xA9\xff\xfe): edit"},
+         "Illegal move (\x01\x1b\xC3\xA9\xff\xfe): "},
         // So does one that says so in other words, as gnuchess does.
         {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
          "0-1 {engine cannot take this position: tellusererror command 'edit' not implemented}", "fixed_depth 1",
          "edit_errors"},
+        // A refusal whose reason leaves its parenthesis open: of edit mode,
+        // of "setboard" (the engine plays on from its own start), and of the
+        // user's en passant capture sent with the position it is played in.
+        {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
+         "0-1 {engine cannot take this position: Illegal move (sorry :-(): edit}", "fixed_depth 1", "no_edit",
+         "Illegal move (sorry :-(): "},
+        {"fake_engine", "3", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "g1f3", {},
+         "0-1 {engine cannot take this position: Error (sorry :-(): setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1}",
+         "fixed_depth 1", "no_edit", "Error (sorry :-(): ", "setboard"},
+        {"fake_engine", "3", "4k3/8/8/4Pp2/8/8/8/4K3 w - f6 0 1", "e8d7", {"e5f6"},
+         "1-0 {engine cannot take this position: Error (sorry :-(): e5f6}", "fixed_depth 1", "no_edit",
+         "Error (sorry :-(): ", "e5f6"},
     };
     for (const auto& test : cases) {
         std::map<std::string, std::string> environment = {{"TORVANE_FAKE_MOVES", test.engine_moves},
                                                           {"TORVANE_FAKE_MODE", test.modes}};
         if (!test.refusal.empty()) {
             environment["TORVANE_FAKE_REFUSAL"] = test.refusal;
+        }
+        if (!test.refused.empty()) {
+            environment["TORVANE_FAKE_REFUSED"] = test.refused;
         }
         ConsoleSession console(environment);
         console.send("0 load " + test.protocol + " filename " + ConsoleSession::fake_engine(test.program));
@@ -111,12 +127,15 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
     }
 }
 
-// An engine that ends a moment after it refused its position, as hoichess
-// does, is told as refusing it, never as crashed; the next game is played by
-// the engine started afresh, which refuses that position in its turn.
+// An engine that ends right after it refused its position, as hoichess
+// does, is told as refusing it, never as crashed, also when its end is seen
+// before its driver has read the refusal (it wrote much before it); the next
+// game is played by the engine started afresh, which refuses that position in
+// its turn.
 TEST(ConsoleGames, AnEngineThatEndsAtItsRefusalIsToldAsRefusingItsPosition)
 {
-    ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", "edit_ends"}});
+    ConsoleSession console(
+        std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", "edit_ends,burst"}, {"TORVANE_FAKE_DELAY_MS", "0"}});
     console.send("0 load 2 filename " + ConsoleSession::fake_engine());
     console.send("0 level fixed_depth 1");
     const std::string refusal = "Error (command not implemented): edit";

@@ -29,7 +29,8 @@
 //                 move, as an engine that reads them only after its search
 //   no_edit       xboard: answers "edit" with "Illegal move: edit" and takes
 //                 the lines that follow it for unknown moves, as engines
-//                 without edit mode do
+//                 without edit mode do (with TORVANE_FAKE_REFUSED and
+//                 TORVANE_FAKE_REFUSAL, another line in other words)
 //   edit_errors   xboard: answers "edit" with "tellusererror command 'edit'
 //                 not implemented" and each edit-mode line that follows with
 //                 "Invalid move: LINE", as gnuchess does, playing on in the
@@ -38,6 +39,9 @@
 //                 implemented): edit" and exits with status 1
 //                 TORVANE_FAKE_DELAY_MS later, reading nothing meanwhile, as
 //                 hoichess does at once
+//   burst         xboard: writes 5000 comment lines at once before the
+//                 refusal of edit_ends, so that the engine has ended while
+//                 its driver still reads them
 //   steady        every search reports one analysis line at once and
 //                 answers after TORVANE_FAKE_DELAY_MS, reading its input
 //                 meanwhile ("isready" is answered at once, "stop" ends it)
@@ -95,8 +99,12 @@
 //                        "resign" makes an xboard engine resign
 //   TORVANE_FAKE_NAME    the name it gives ("id name", "myname"); default
 //                        "FakeEngine 1.0"
-//   TORVANE_FAKE_REFUSAL the line with which the mode no_edit refuses "edit";
-//                        default "Illegal move: edit"
+//   TORVANE_FAKE_REFUSED the first word of the lines that the mode no_edit
+//                        refuses, a move also after "usermove"; default
+//                        "edit". The engine goes on in the position it held.
+//   TORVANE_FAKE_REFUSAL what the mode no_edit writes before the line it
+//                        refuses (a move without "usermove"); default
+//                        "Illegal move: "
 //   TORVANE_FAKE_THINK_MS the thinking time its analysis lines report, in
 //                        milliseconds (UCI "time"; xboard in centiseconds,
 //                        rounded down); default 1 ms (UCI) and 0 (xboard)
@@ -168,9 +176,10 @@ bool g_editing = false;
 bool g_edit_white = true;
 std::string g_edit_board;
 
-// What it calls itself, and how no_edit refuses "edit".
+// What it calls itself, and what no_edit refuses and how.
 std::string g_name = "FakeEngine 1.0";
-std::string g_refusal = "Illegal move: edit";
+std::string g_refused = "edit";
+std::string g_refusal = "Illegal move: ";
 
 bool has_mode(const std::string& mode) { return g_modes.count(mode) != 0; }
 
@@ -246,6 +255,9 @@ void read_settings(const char* program)
     }
     if (const char* name = std::getenv("TORVANE_FAKE_NAME")) {
         g_name = name;
+    }
+    if (const char* refused = std::getenv("TORVANE_FAKE_REFUSED")) {
+        g_refused = refused;
     }
     if (const char* refusal = std::getenv("TORVANE_FAKE_REFUSAL")) {
         g_refusal = refusal;
@@ -700,9 +712,16 @@ bool handle(const std::string& line)
     }
     if (g_editing) {
         edit(line);
-    } else if (command == "edit" && has_mode("no_edit")) {
-        say(g_refusal);
+    } else if (has_mode("no_edit") && (command == g_refused || (command == "usermove" && rest == g_refused))) {
+        say(g_refusal + (command == "usermove" ? rest : line));
     } else if (command == "edit" && has_mode("edit_ends")) {
+        if (has_mode("burst")) {
+            std::string comments;
+            for (int i = 0; i < 5000; ++i) {
+                comments += "# burst\n";
+            }
+            put(comments);
+        }
         say("Error (command not implemented): edit");
         pause_ms(g_delay_ms);
         std::exit(1);
