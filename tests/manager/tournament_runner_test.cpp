@@ -78,32 +78,45 @@ std::string analysing_once(const std::string& dir, const std::string& moves)
 // error, and the move it found in the position it held is neither judged nor
 // played, in that game or the next, which it plays from the standard
 // position started afresh (its first move again). So does one that says so
-// in other words, as gnuchess does, in game 3. One that ends a moment after
-// its refusal loses games 4 and 5 by that refusal too: it is not kept for
-// game 5, which it would end in.
+// in other words, as gnuchess does, in game 3. One that ends at its refusal,
+// seen by the runner before its driver has read the refusal, loses games 4
+// and 5 by that refusal too: it is not kept for game 5, which it would end
+// in. So do engines whose refusal leaves a parenthesis open, of edit mode
+// (game 6) and of "setboard" (game 7).
 TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
 {
     RunnerDir dir;
-    const auto without_edit = [&dir](const std::string& name, const std::string& mode) {
-        return scripted_fake_engine(dir.path(), name, "e2e4 d2d4 g1f3", "fake_engine", {{"TORVANE_FAKE_MODE", mode}});
+    const auto without_edit = [&dir](const std::string& name, const std::string& mode,
+                                     std::map<std::string, std::string> more = {}) {
+        more["TORVANE_FAKE_MODE"] = mode;
+        return scripted_fake_engine(dir.path(), name, "e2e4 d2d4 g1f3", "fake_engine", more);
     };
-    write_engines_cfg(dir.path(), {{"NoEdit", without_edit("noedit", "no_edit"), "xboard_v1"},
-                                   {"Player", scripted_fake_engine(dir.path(), "player", "d7d5"), "uci"},
-                                   {"GnuEdit", without_edit("gnuedit", "edit_errors"), "xboard_v1"},
-                                   {"HoiEdit", without_edit("hoiedit", "edit_ends"), "xboard_v1"}});
+    const std::string sorry = "(sorry :-(): ";
+    write_engines_cfg(dir.path(),
+                      {{"NoEdit", without_edit("noedit", "no_edit"), "xboard_v1"},
+                       {"Player", scripted_fake_engine(dir.path(), "player", "d7d5"), "uci"},
+                       {"GnuEdit", without_edit("gnuedit", "edit_errors"), "xboard_v1"},
+                       {"HoiEdit", without_edit("hoiedit", "edit_ends,burst", {{"TORVANE_FAKE_DELAY_MS", "0"}}),
+                        "xboard_v1"},
+                       {"SorryEdit", without_edit("sorryedit", "no_edit", {{"TORVANE_FAKE_REFUSAL", "Illegal move " + sorry}}),
+                        "xboard_v1"},
+                       {"SorryBoard", without_edit("sorryboard", "no_edit", {{"TORVANE_FAKE_REFUSAL", "Error " + sorry},
+                                                                            {"TORVANE_FAKE_REFUSED", "setboard"}}),
+                        "xboard_v2"}});
     const std::string suite = dir.path() + "/suite.epd";
     std::ofstream(suite) << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n"
                             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
     write_tournament(dir.path(), {.event = "Refused", .level = "fixed_depth 1", .suite = suite,
-                                  .participants = {"NoEdit", "Player", "GnuEdit", "HoiEdit"},
+                                  .participants = {"NoEdit", "Player", "GnuEdit", "HoiEdit", "SorryEdit", "SorryBoard"},
                                   .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}, {"3", 1, 3, 2}, {"4", 1, 4, 2},
-                                            {"5", 1, 4, 2}}});
+                                            {"5", 1, 4, 2}, {"6", 1, 5, 2}, {"7", 1, 6, 2}}});
 
     const RunnerDir::Run run = dir.run("Refused");
     ASSERT_EQ(run.status, 0) << run.errors;
     // Player has no second move: it loses game 2 by "(none)".
     EXPECT_EQ(run.lines, (Lines{"1\tNoEdit\tPlayer\t0-1", "2\tNoEdit\tPlayer\t1-0", "3\tGnuEdit\tPlayer\t0-1",
-                                "4\tHoiEdit\tPlayer\t0-1", "5\tHoiEdit\tPlayer\t0-1"}));
+                                "4\tHoiEdit\tPlayer\t0-1", "5\tHoiEdit\tPlayer\t0-1", "6\tSorryEdit\tPlayer\t0-1",
+                                "7\tSorryBoard\tPlayer\t0-1"}));
     const std::string position = "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1";
     for (const std::string& told :
          {"NoEdit cannot take the position " + position + " (it answered \"Illegal move: edit\")",
@@ -111,13 +124,16 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
               " (it answered \"tellusererror command 'edit' not implemented\")",
           "game 4: HoiEdit cannot take the position " + position +
               " (it answered \"Error (command not implemented): edit\")",
-          std::string("game 5: HoiEdit cannot take the position")})
+          std::string("game 5: HoiEdit cannot take the position"),
+          "game 6: SorryEdit cannot take the position " + position + " (it answered \"Illegal move " + sorry + "edit\")",
+          "game 7: SorryBoard cannot take the position " + position + " (it answered \"Error " + sorry + "setboard " +
+              position + "\")"})
         EXPECT_NE(run.errors.find(told), std::string::npos) << run.errors;
     // No move of the position it held was judged, and no end was a crash.
     EXPECT_EQ(run.errors.find("illegal move"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("crashed"), std::string::npos) << run.errors;
     const Lines games = pgn_games(dir.path() + "/Refused.pgn");
-    ASSERT_EQ(games.size(), 5u);
+    ASSERT_EQ(games.size(), 7u);
     EXPECT_NE(games[0].find("{engine cannot take this position: Illegal move: edit} 0-1"), std::string::npos)
         << games[0];
     std::string third_game = games[2];
@@ -129,6 +145,14 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
         EXPECT_NE(game.find("{engine cannot take this position: Error (command not implemented): edit} 0-1"),
                   std::string::npos)
             << game;
+    EXPECT_NE(games[5].find("{engine cannot take this position: Illegal move " + sorry + "edit} 0-1"),
+              std::string::npos)
+        << games[5];
+    std::string seventh_game = games[6];
+    std::replace(seventh_game.begin(), seventh_game.end(), '\n', ' ');
+    EXPECT_NE(seventh_game.find("{engine cannot take this position: Error " + sorry + "setboard " + position + "} 0-1"),
+              std::string::npos)
+        << games[6];
     Lines played;
     for (const std::string& move : moves_with_comments(games[1]))
         played.push_back(move.substr(0, move.find(' ')));
