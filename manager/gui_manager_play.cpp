@@ -67,10 +67,13 @@ void GuiManager::play_human_computer()
     }
     if (m_substate == engine1_to_move && pending && engine1) {
         send("move " + m_pending.to_string());
-        send((engine1->is_white() ? "wtime " : "btime ") + clock_text(engine1->get_time_left()));
         // The engine's clock is kept as in engine games: a move that came
-        // too late loses, whatever the engine answered meanwhile.
-        if (const auto loss = time_loss_after_move(GuiEngineClock(*engine1), false)) {
+        // too late loses, whatever the engine answered meanwhile, and its
+        // clock is shown as the move found it, without the increment.
+        const auto loss = time_loss_after_move(GuiEngineClock(*engine1), false);
+        send((engine1->is_white() ? "wtime " : "btime ") +
+             clock_text(loss ? engine1->get_time_left_at_move() : engine1->get_time_left()));
+        if (loss) {
             m_pending.clear();
             finish_game(*loss);
             return;

@@ -187,19 +187,20 @@ TEST_F(EngineGameTest, AnEngineThatCannotTakeThePositionIsToldInWords)
     EXPECT_EQ(probe->plies(), 0);
 }
 
-// An engine that answers "isready" at once but moves 5 s after its search
-// began, on a clock of 2 s: its late move is shown, and the game ends as its
-// loss on time. Before the game from a Chess960 start, the xboard engine is
-// named as one that may not play it.
+// An engine that answers "isready" at once but moves 3.5 s after its search
+// began, on a clock of 2 s with a 2 s increment: its late move is shown, and
+// the game ends as its loss on time, judged on the clock the move came on,
+// before the increment. Before the game from a Chess960 start, the xboard
+// engine is named as one that may not play it.
 TEST_F(EngineGameTest, AnEngineThatMovesTooLateLosesOnTimeAndOneNotToldOfChess960IsNamed)
 {
     activate("Debug");
     FakeEngineMode steady("steady,legal");
-    setenv("TORVANE_FAKE_DELAY_MS", "5000", 1);
+    setenv("TORVANE_FAKE_DELAY_MS", "3500", 1);
     load_engine("load 3 filename " + fake_engine(""));
     unsetenv("TORVANE_FAKE_DELAY_MS");
     probe->set_position_from_line("4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB - 0 1");
-    send("level sudden_death 0 0:02 0");
+    send("level sudden_death 0 0:02 2");
     send("human_computer");
     std::string named;
     std::string words;

@@ -334,7 +334,9 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 // search at once and then idles 25 s, answering "isready" meanwhile (steady).
 // An engine that keeps a core busy for 25 s without printing or reading
 // anything (busy) mates, whether it reported its search (UCI) or not
-// (xboard). The rows run side by side.
+// (xboard). One whose mate comes 1.5 s after its clock ran out loses on time,
+// though its increment would put the clock back above 0. The rows run side by
+// side.
 TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCut)
 {
     const struct {
@@ -342,6 +344,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         std::string mode;
         std::string protocol;
         std::string ending;
+        std::string delay = "25000";
     } cases[] = {
         {"fixed_movetime 100", "hold", "uci", "{time} 1-0"},
         {"fixed_depth 5", "hold", "uci", "{engine failure} 1-0"},
@@ -353,6 +356,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         {"fixed_depth 5", "steady", "uci", "{engine failure} 1-0"},
         {"fixed_depth 5", "busy", "uci", "Black mates} 0-1"},
         {"fixed_nodes 1000", "busy,quiet", "xboard_v2", "Black mates} 0-1"},
+        {"sudden_death 0 0:02 2", "steady", "uci", "{time} 1-0", "3500"},
     };
     // Every file is written before any runner starts: a script still open
     // for writing in this process when a runner is forked could not be run.
@@ -360,7 +364,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         const std::string& dir = dirs[row].path();
         const std::map<std::string, std::string> mode = {{"TORVANE_FAKE_MODE", cases[row].mode},
-                                                         {"TORVANE_FAKE_DELAY_MS", "25000"}};
+                                                         {"TORVANE_FAKE_DELAY_MS", cases[row].delay}};
         write_engines_cfg(dir, {{"W", scripted_fake_engine(dir, "w", ""), "uci"},
                                 {"T", scripted_fake_engine(dir, "t", "d8h4", "fake_engine", mode), cases[row].protocol}});
         std::ofstream(dir + "/suite.epd") << "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq -\n";
