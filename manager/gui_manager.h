@@ -179,8 +179,15 @@ private:
     // play the game's Chess960 start (chess960_warning).
     void tell_chess960_doubt(int slot, const std::string& key);
     // The clock and health test of engine games: of both engines in a
-    // tournament game, of engine 1 while it is to move against the human.
+    // tournament game, of engine 1 while it is to move against the human;
+    // and of every engine that no game holds (tell_engines_ended_at_rest).
     void check_engines();
+    // An engine that ended while no game held it (at rest, analysing) is
+    // reaped and its slot emptied at once, which the window hears as of a
+    // failed load ("engine1name ???"), and told as a crash ("telluser
+    // engine1 crashed: ..."), but for one that ended at its refusal of a
+    // position, which its game told.
+    void tell_engines_ended_at_rest();
     // Against the human, engine 1 loses by going silent (silence_verdict)
     // here, and by a move that came too late (time_loss_after_move) when it
     // is played.

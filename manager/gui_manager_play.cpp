@@ -207,6 +207,7 @@ void GuiManager::check_engines()
             send((slot == 1 ? "engine1name " : "engine2name ") + player_name(*loaded));
         }
     }
+    tell_engines_ended_at_rest();
     if (m_mode == GuiManagerMode::human_computer) {
         check_engine1_against_human();
         return;
@@ -217,6 +218,26 @@ void GuiManager::check_engines()
     if (const auto verdict = engines_verdict(*engine(1), *engine(2))) {
         m_pending.clear();
         finish_game(*verdict);
+    }
+}
+
+void GuiManager::tell_engines_ended_at_rest()
+{
+    for (int slot : {1, 2}) {
+        GuiEngine* ended = engine(slot);
+        // Engine 1 against the human is the move loop's (handle_engine1_crash),
+        // and the engines of a tournament game are the game's rules'.
+        const bool in_game = tournament_game_in_progress() || (slot == 1 && m_mode == GuiManagerMode::human_computer);
+        if (!ended || in_game || !ended->engine_crashed()) {
+            continue;
+        }
+        // One that ended at its refusal of a position has been told of.
+        const bool refused = !ended->refusal_of_position().empty();
+        const std::string why = ended->end_text();
+        empty_slot_for_good(slot);
+        if (!refused) {
+            send(with_reason("telluser engine" + std::to_string(slot) + " crashed", why));
+        }
     }
 }
 

@@ -223,6 +223,27 @@ TEST_F(EngineGameTest, AnEngineThatMovesTooLateLosesOnTimeAndOneNotToldOfChess96
     EXPECT_EQ(probe->plies(), 1) << log();
 }
 
+// An engine that ends after its handshake while nothing is asked of it is
+// told at once in a box, and the title no longer names it.
+TEST_F(EngineGameTest, AnEngineThatEndsAtRestIsToldAndNoLongerNamed)
+{
+    FakeEngineMode exits("exits_idle");
+    setenv("TORVANE_FAKE_DELAY_MS", "1500", 1);
+    load_engine("load 1 filename " + fake_engine(""));
+    unsetenv("TORVANE_FAKE_DELAY_MS");
+    EXPECT_TRUE(contains(window->get_title(), "FakeEngine")) << window->get_title();
+    std::string words;
+    answer_dialog("Message:", [&words](Gtk::Dialog& dialog) {
+        auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
+        words = box.property_text().get_value() + box.property_secondary_text().get_value();
+        save_screenshot(dialog, "engine_ended_at_rest");
+        dialog.response(Gtk::RESPONSE_OK);
+    });
+    ASSERT_TRUE(run_until([&words] { return !words.empty(); }, 10s));
+    EXPECT_EQ(words.rfind("engine1 crashed: it ended with status 0 after \"", 0), 0u) << words;
+    EXPECT_EQ(window->get_title(), "Torvane (no engine loaded)");
+}
+
 // A move that reaches the manager while the engine thinks is refused, and the
 // window says so.
 TEST_F(EngineGameTest, AMoveWhileTheEngineThinksIsRefusedWithAMessage)

@@ -17,6 +17,9 @@
 //   none          answers every search with "(none)" (UCI) or resigns (xboard)
 //   resign        xboard: resigns instead of moving
 //   crash_on_go   exits when asked to search (at once, or after the delay of slow)
+//   exits_idle    exits with status 0 TORVANE_FAKE_DELAY_MS after its
+//                 handshake, whatever it is asked meanwhile, as an engine
+//                 that cannot start its threads
 //   close_input   closes its standard input after the handshake, says
 //                 "info string input closed" and exits a little later
 //   hang          ignores "quit" and the end of its input
@@ -158,6 +161,8 @@ bool g_force = false;
 bool g_waiting = false;
 // When the running search of mode steady answers.
 std::optional<std::chrono::steady_clock::time_point> g_answer_at;
+// When the mode exits_idle ends the engine.
+std::optional<std::chrono::steady_clock::time_point> g_exit_at;
 // Option values taken from "setoption", by name.
 std::map<std::string, std::string> g_options;
 int g_searches = 0;
@@ -637,9 +642,27 @@ void answer_in_time()
     }
 }
 
+// Ends the engine once the time of mode exits_idle has come, or returns
+// once input is waiting.
+void exit_in_time()
+{
+    if (!g_exit_at) {
+        return;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*g_exit_at - std::chrono::steady_clock::now());
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) == 0) {
+        std::exit(0);
+    }
+}
+
 void after_handshake()
 {
     g_handshake_done = true;
+    if (has_mode("exits_idle") && !g_exit_at) {
+        g_exit_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_delay_ms);
+    }
     if (has_mode("close_input")) {
         close(STDIN_FILENO);
         say("info string input closed");
@@ -850,6 +873,7 @@ int main(int, char** argv)
             flood_until_input();
         }
         answer_in_time();
+        exit_in_time();
         ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
         if (n <= 0) {
             break;
