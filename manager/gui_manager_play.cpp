@@ -216,6 +216,13 @@ void GuiManager::check_engines()
         return;
     }
     if (const auto verdict = engines_verdict(*engine(1), *engine(2))) {
+        // The result tells how an engine that crashed ended, and its process
+        // was reaped for the words.
+        for (int slot : {1, 2}) {
+            if (engine(slot)->engine_crashed()) {
+                m_end_told[slot - 1] = token(slot);
+            }
+        }
         m_pending.clear();
         finish_game(*verdict);
     }
@@ -228,16 +235,19 @@ void GuiManager::tell_engines_ended_at_rest()
         // Engine 1 against the human is the move loop's (handle_engine1_crash),
         // and the engines of a tournament game are the game's rules'.
         const bool in_game = tournament_game_in_progress() || (slot == 1 && m_mode == GuiManagerMode::human_computer);
-        if (!ended || in_game || !ended->engine_crashed()) {
+        if (!ended || in_game || !ended->engine_crashed() || m_end_told[slot - 1] == token(slot)) {
             continue;
         }
-        // One that ended at its refusal of a position has been told of.
-        const bool refused = !ended->refusal_of_position().empty();
+        if (!ended->refusal_of_position().empty()) {
+            // It ended at its refusal, which its game told: it is reaped and
+            // started afresh when next used, as one whose crash lost a game.
+            ended->release_lost_process();
+            m_end_told[slot - 1] = token(slot);
+            continue;
+        }
         const std::string why = ended->end_text();
         empty_slot_for_good(slot);
-        if (!refused) {
-            send(with_reason("telluser engine" + std::to_string(slot) + " crashed", why));
-        }
+        send(with_reason("telluser engine" + std::to_string(slot) + " crashed", why));
     }
 }
 
