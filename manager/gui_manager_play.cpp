@@ -216,10 +216,10 @@ void GuiManager::check_engines()
         return;
     }
     if (const auto verdict = engines_verdict(*engine(1), *engine(2))) {
-        // The result tells how an engine that crashed ended, and its process
-        // was reaped for the words.
+        // The result tells how an engine that crashed ended; it is reaped.
         for (int slot : {1, 2}) {
             if (engine(slot)->engine_crashed()) {
+                engine(slot)->release_lost_process();
                 m_end_told[slot - 1] = token(slot);
             }
         }
@@ -234,7 +234,8 @@ void GuiManager::tell_engines_ended_at_rest()
         GuiEngine* ended = engine(slot);
         // Engine 1 against the human is the move loop's (handle_engine1_crash),
         // and the engines of a tournament game are the game's rules'.
-        const bool in_game = tournament_game_in_progress() || (slot == 1 && m_mode == GuiManagerMode::human_computer);
+        const bool in_game =
+            tournament_game_in_progress() || (slot == 1 && m_mode == GuiManagerMode::human_computer);
         if (!ended || in_game || !ended->engine_crashed() || m_end_told[slot - 1] == token(slot)) {
             continue;
         }
