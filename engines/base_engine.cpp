@@ -124,6 +124,7 @@ void BaseEngine::reset_clock() { m_ev->reset_clock(); }
 void BaseEngine::start_clock() { m_ev->start_clock(); }
 void BaseEngine::move_and_stop_clock(std::uint64_t stamp) { m_ev->move_done(stamp); }
 std::int64_t BaseEngine::get_time_left() const { return m_ev->get_time_left(); }
+std::int64_t BaseEngine::get_time_left_at_move() const { return m_ev->get_time_left_at_move(); }
 std::int64_t BaseEngine::get_move_time() const { return m_ev->get_move_time(); }
 std::uint32_t BaseEngine::get_increment() const { return m_ev->get_increment(); }
 std::uint32_t BaseEngine::get_opponent_increment() const { return m_ev->get_increment(); }

@@ -131,6 +131,8 @@ public:
     // Books the engine's move; stamp is its arrival time in ms (0: none).
     void move_and_stop_clock(std::uint64_t stamp);
     std::int64_t get_time_left() const;
+    // The time left when the last booked move came, before its increment.
+    std::int64_t get_time_left_at_move() const;
     std::int64_t get_move_time() const;
     std::uint32_t get_increment() const;
     // The engine's own increment: there is no separate opponent increment.

@@ -14,7 +14,8 @@ std::int32_t add_ms(std::int32_t budget, std::uint32_t ms)
 }
 
 ChessClock::ChessClock()
-    : Timer(Measures::player_time), m_move_start(0), m_time_left(0), m_moves_per_session(0), m_session_time(0), m_increment(0), m_moves_made(0)
+    : Timer(Measures::player_time), m_move_start(0), m_time_left(0), m_moves_per_session(0), m_session_time(0),
+      m_increment(0), m_moves_made(0), m_left_at_move(0)
 {
 }
 
@@ -35,6 +36,7 @@ ChessClock& ChessClock::operator=(const ChessClock& other)
     m_session_time = other.m_session_time;
     m_increment = other.m_increment;
     m_moves_made = other.m_moves_made;
+    m_left_at_move = other.m_left_at_move;
     return *this;
 }
 
@@ -48,6 +50,7 @@ void ChessClock::set_time_control(Level level)
     m_session_time = level.get_time();
     m_moves_made = 0;
     m_time_left = static_cast<std::int32_t>(m_session_time);
+    m_left_at_move = m_time_left;
     Timer::reset();
 }
 
@@ -56,6 +59,7 @@ void ChessClock::restart()
     std::lock_guard lock(m_fields_mutex);
     Timer::stop();
     m_time_left = static_cast<std::int32_t>(m_session_time);
+    m_left_at_move = m_time_left;
     m_moves_made = 0;
     Timer::reset();
     m_move_start = elapsed_ms();
@@ -72,13 +76,9 @@ void ChessClock::move_done(std::uint64_t arrival_stamp)
 {
     std::lock_guard lock(m_fields_mutex);
     Timer::stop();
-    std::uint32_t made = m_moves_made + 1;
-    if (m_moves_per_session != 0 && made >= m_moves_per_session) {
-        m_time_left = add_ms(m_time_left, m_session_time);
-        made = 0;
-    }
-    m_time_left = add_ms(m_time_left, m_increment);
-    m_moves_made = made;
+    // The time the move's line spent inside the program after it came is
+    // given back.
+    std::uint32_t credit = 0;
     if (arrival_stamp != 0) {
         std::uint64_t now = 0;
         try {
@@ -87,9 +87,18 @@ void ChessClock::move_done(std::uint64_t arrival_stamp)
             now = 0;
         }
         if (arrival_stamp < now) {
-            m_time_left = add_ms(m_time_left, static_cast<std::uint32_t>(now - arrival_stamp));
+            credit = static_cast<std::uint32_t>(now - arrival_stamp);
         }
     }
+    m_left_at_move = static_cast<std::int64_t>(m_time_left) + credit - static_cast<std::int64_t>(elapsed().milliseconds());
+    std::uint32_t made = m_moves_made + 1;
+    if (m_moves_per_session != 0 && made >= m_moves_per_session) {
+        m_time_left = add_ms(m_time_left, m_session_time);
+        made = 0;
+    }
+    m_time_left = add_ms(m_time_left, m_increment);
+    m_moves_made = made;
+    m_time_left = add_ms(m_time_left, credit);
 }
 
 std::int64_t ChessClock::time_left_now()
@@ -100,6 +109,12 @@ std::int64_t ChessClock::time_left_now()
         budget = m_time_left;
     }
     return static_cast<std::int64_t>(budget) - static_cast<std::int64_t>(elapsed().milliseconds());
+}
+
+std::int64_t ChessClock::time_left_at_move() const
+{
+    std::lock_guard lock(m_fields_mutex);
+    return m_left_at_move;
 }
 
 std::int64_t ChessClock::move_time()
@@ -134,6 +149,7 @@ void ChessClock::set_time_left(std::uint32_t ms)
 {
     std::lock_guard lock(m_fields_mutex);
     m_time_left = static_cast<std::int32_t>(ms);
+    m_left_at_move = m_time_left;
     Timer::reset();
 }
 

@@ -27,12 +27,18 @@ public:
     void restart();
     // The engine starts thinking on a move.
     void start();
-    // Books a move: stops the stopwatch, adds the session time at a session's
-    // end and the increment, and credits the time since the arrival stamp
-    // (milliseconds, low 32 bits; 0 for none).
+    // Books a move: stops the stopwatch, keeps the time left on the clock the
+    // move was made on (time_left_at_move), then adds the session time at a
+    // session's end and the increment, and credits the time since the arrival
+    // stamp (milliseconds, low 32 bits; 0 for none).
     void move_done(std::uint64_t arrival_stamp);
     // Budget minus the time used, including the running move; may be negative.
     std::int64_t time_left_now();
+    // The time left when the last booked move came (its arrival credit
+    // included), before that move's increment and session time were added:
+    // whether the move came in time is judged on it. The whole budget while
+    // no move has been booked since the clock was set.
+    std::int64_t time_left_at_move() const;
     // Time spent on the current move, or on the last one once it is booked.
     std::int64_t move_time();
     // Moves until the session's end (unsigned: wraps for sudden death).
@@ -60,4 +66,5 @@ private:
     std::uint32_t m_session_time;
     std::uint32_t m_increment;
     std::uint32_t m_moves_made;
+    std::int64_t m_left_at_move;
 };

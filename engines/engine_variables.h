@@ -115,6 +115,8 @@ public:
     void set_moves_made(std::uint32_t moves) { m_clock.set_moves_made(moves); }
     void set_time_left(std::uint32_t ms) { m_clock.set_time_left(ms); }
     std::int64_t get_time_left() { return m_clock.time_left_now(); }
+    // The time left when the last move came (ChessClock::time_left_at_move).
+    std::int64_t get_time_left_at_move() const { return m_clock.time_left_at_move(); }
     std::int64_t get_move_time() { return m_clock.move_time(); }
     std::uint32_t get_increment() const { return m_clock.increment(); }
     std::uint32_t get_moves_to_go() const { return m_clock.moves_to_go(); }

@@ -519,6 +519,8 @@ int GuiEngine::get_number() const { return m_peng ? m_peng->get_number() : 0; }
 
 std::int64_t GuiEngine::get_time_left() const { return m_peng ? m_peng->get_time_left() : 0; }
 
+std::int64_t GuiEngine::get_time_left_at_move() const { return m_peng ? m_peng->get_time_left_at_move() : 0; }
+
 std::uint64_t GuiEngine::get_move_time() const
 {
     return m_peng ? static_cast<std::uint64_t>(m_peng->get_move_time()) : 0;

@@ -132,6 +132,8 @@ public:
     Level get_level() const;
     int get_number() const;
     std::int64_t get_time_left() const;
+    // The driver's BaseEngine::get_time_left_at_move; 0 without an engine.
+    std::int64_t get_time_left_at_move() const;
     std::uint64_t get_move_time() const;
     int get_increment() const;
     std::uint64_t get_opponent_time() const;

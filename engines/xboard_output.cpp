@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -28,40 +29,44 @@ bool is_move_number(const std::string& word)
     return std::all_of(word.begin(), word.end() - 1, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// The texts an error line may name as refused, without the blanks around
+// them: what follows each of its colons, or in a line without a colon the
+// first text in quotes.
+std::vector<std::string> refused_texts(const std::string& line)
+{
+    std::vector<std::string> texts;
+    if (line.find(':') != std::string::npos) {
+        for (std::size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1))
+            texts.push_back(line.substr(colon + 1));
+    } else if (const std::size_t open = line.find_first_of("'\""); open != std::string::npos) {
+        if (const std::size_t close = line.find(line[open], open + 1); close != std::string::npos)
+            texts.push_back(line.substr(open + 1, close - open - 1));
+    }
+    for (std::string& text : texts) {
+        const std::size_t first = text.find_first_not_of(" \t\r");
+        text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(" \t\r") + 1 - first);
+    }
+    return texts;
+}
+
 // Whether "Illegal move" names a line the driver sends that is not a move
 // ("Illegal move: sd 15", "Illegal move (unknown command): hard", "Invalid
 // move: #"): engines that read every unknown word as a move refuse commands
-// they lack so.
+// they lack so. What follows any colon counts, since the reason before the
+// one that names the line may hold colons of its own.
 bool names_a_command(const std::string& line)
 {
     static const std::set<std::string> commands = {
         "xboard", "protover", "accepted", "uci", "new",  "force", "go",     "?",       "sd",    "st",
         "level",  "nps",      "time",     "otim", "hard", "easy",  "post",   "setboard", "edit", "#",
         "c",      ".",        "ping",     "memory", "cores", "option", "quit"};
-    std::string named;
-    std::istringstream(xboard_refused_text(line)) >> named;
-    return commands.count(named) != 0;
-}
-
-// The colon before the refused text of an error line: the first one after
-// the reason in parentheses that may follow the line's first words ("Error
-// (REASON): COMMAND", "Illegal move (REASON): MOVE"), whatever the reason
-// holds, else the line's first colon; npos for none.
-std::size_t naming_colon(const std::string& line)
-{
-    const std::size_t first_colon = line.find(':');
-    const std::size_t open = line.find('(');
-    if (open == std::string::npos || open > first_colon)
-        return first_colon;
-    int depth = 0;
-    for (std::size_t at = open; at < line.size(); ++at) {
-        if (line[at] == '(') {
-            ++depth;
-        } else if (line[at] == ')' && --depth == 0) {
-            return line.find(':', at + 1);
-        }
+    for (const std::string& text : refused_texts(line)) {
+        std::string named;
+        std::istringstream(text) >> named;
+        if (commands.count(named) != 0)
+            return true;
     }
-    return first_colon;
+    return false;
 }
 
 }
@@ -80,20 +85,12 @@ std::optional<std::string> xboard_announced_move(const std::string& line)
     return std::nullopt;
 }
 
-std::string xboard_refused_text(const std::string& line)
+bool xboard_error_names(const std::string& error_line, const std::string& sent)
 {
-    std::string named;
-    if (const std::size_t colon = naming_colon(line); colon != std::string::npos) {
-        named = line.substr(colon + 1);
-    } else if (const std::size_t open = line.find_first_of("'\""); open != std::string::npos) {
-        const std::size_t close = line.find(line[open], open + 1);
-        if (close != std::string::npos)
-            named = line.substr(open + 1, close - open - 1);
-    }
-    const std::size_t first = named.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return "";
-    return named.substr(first, named.find_last_not_of(" \t\r") + 1 - first);
+    if (sent.empty())
+        return false;
+    const std::vector<std::string> texts = refused_texts(error_line);
+    return std::find(texts.begin(), texts.end(), sent) != texts.end();
 }
 
 bool xboard_refuses_position(const std::string& line)

@@ -5,7 +5,7 @@
 
 // What an xboard engine's output line is, judged by its first words, except
 // that a move in the older form "12. ... g1f3" is a move too. An error line
-// names what it refuses after its colon or in quotes (xboard_refused_text).
+// names what it refuses after a colon or in quotes (xboard_error_names).
 enum class XboardLineKind {
     move,            // "move e2e4", "12. ... g1f3"
     pong,            // the answer to "ping"
@@ -25,14 +25,15 @@ enum class XboardLineKind {
 // The kind of an engine's output line.
 XboardLineKind classify_xboard_line(const std::string& line);
 
-// What an engine's error line names as refused, without the blanks around
-// it: the text after its first colon ("Invalid move: #" names "#"), or after
-// the first colon that follows a reason in parentheses before it, whatever
-// the reason holds ("Illegal move (no matching move): Nf3" names "Nf3",
-// "Error (reason 1:2): edit" names "edit"); in a line without a colon the
-// first text in quotes ("tellusererror command 'edit' not implemented" names
-// "edit"); empty when it names nothing.
-std::string xboard_refused_text(const std::string& line);
+// Whether an engine's error line names the line it was sent (a command, a
+// move): the error line ends with that line, after a colon and blanks,
+// whatever comes before the colon, so that a reason in parentheses may hold
+// colons and parentheses of its own, closed or not ("Invalid move: #" names
+// "#", "Error (reason 1:2): edit" and "Error (sorry :-(): edit" name
+// "edit"); a line without a colon names the first text it holds in quotes
+// ("tellusererror command 'edit' not implemented" names "edit"). No error
+// line names an empty line.
+bool xboard_error_names(const std::string& error_line, const std::string& sent);
 
 // Whether the line is the protocol's refusal of a whole position set up by
 // "setboard" or edit mode: "tellusererror Illegal position" (any case).

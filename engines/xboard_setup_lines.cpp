@@ -2,6 +2,8 @@
 
 #include "engines/xboard_output.h"
 
+#include <algorithm>
+
 void XboardSetupLines::begin_position()
 {
     m_offered_move.clear();
@@ -22,11 +24,22 @@ void XboardSetupLines::engine_moved()
     m_offered_move.clear();
 }
 
+namespace {
+
+// Whether the error line names the line sent, or for a move sent after
+// "usermove" the move alone.
+bool names_sent(const std::string& error_line, const std::string& sent)
+{
+    static const std::string usermove = "usermove ";
+    return xboard_error_names(error_line, sent) ||
+           (sent.rfind(usermove, 0) == 0 && xboard_error_names(error_line, sent.substr(usermove.size())));
+}
+
+}
+
 bool XboardSetupLines::names_offered_move(const std::string& error_line) const
 {
-    const std::string named = xboard_refused_text(error_line);
-    return !m_offered_move.empty() && !named.empty() &&
-           (named == m_offered_move || "usermove " + named == m_offered_move);
+    return names_sent(error_line, m_offered_move);
 }
 
 bool XboardSetupLines::names_setup_line(const std::string& error_line) const
@@ -44,9 +57,8 @@ bool XboardSetupLines::names_one_of(const std::string& error_line, const std::se
     // It names no line, but every line of a position it was sent.
     if (xboard_refuses_position(error_line))
         return !lines.empty();
-    const std::string named = xboard_refused_text(error_line);
-    if (named.empty() || names_offered_move(error_line)) {
+    if (names_offered_move(error_line))
         return false;
-    }
-    return lines.count(named) != 0 || lines.count("usermove " + named) != 0;
+    return std::any_of(lines.begin(), lines.end(),
+                       [&error_line](const std::string& line) { return names_sent(error_line, line); });
 }

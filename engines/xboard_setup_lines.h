@@ -8,9 +8,9 @@
 // of a game sent again), those of the last sending of the position among
 // them, and the move it is to answer. An error line of the engine ("Illegal
 // move: Ke1", "Error (unknown command): edit", "tellusererror command 'edit'
-// not implemented") names what it refuses (xboard_refused_text); one that
-// names a line of the position, or "tellusererror Illegal position", refuses
-// no move but the position.
+// not implemented") names the line sent that it ends with, whatever its
+// reason holds (xboard_error_names); one that names a line of the position,
+// or "tellusererror Illegal position", refuses no move but the position.
 class XboardSetupLines {
 public:
     // A sending of the whole position begins: the move to answer and the

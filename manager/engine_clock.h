@@ -16,6 +16,9 @@ public:
 
     // Milliseconds left, negative once the engine has overstepped.
     virtual std::int64_t time_left() const = 0;
+    // Milliseconds that were left when its last move came, before that
+    // move's increment was added; negative for a move that came too late.
+    virtual std::int64_t time_left_at_move() const = 0;
     virtual bool is_white() const = 0;
     virtual bool crashed() const = 0;
     // How the engine ended, in words (engine_end_text); for one that crashed.

@@ -11,6 +11,7 @@ class GuiEngineClock : public EngineClock {
 public:
     explicit GuiEngineClock(GuiEngine& engine) : m_engine(engine) {}
     std::int64_t time_left() const override { return m_engine.get_time_left(); }
+    std::int64_t time_left_at_move() const override { return m_engine.get_time_left_at_move(); }
     bool is_white() const override { return m_engine.is_white(); }
     bool crashed() const override { return m_engine.engine_crashed(); }
     std::string end_text() override { return m_engine.end_text(); }

@@ -23,6 +23,7 @@
 #include "tournament/tournament.h"
 #include "tournament/tournament_lock.h"
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -184,8 +185,16 @@ private:
     // play the game's Chess960 start (chess960_warning).
     void tell_chess960_doubt(int slot, const std::string& key);
     // The clock and health test of engine games: of both engines in a
-    // tournament game, of engine 1 while it is to move against the human.
+    // tournament game, of engine 1 while it is to move against the human;
+    // and of every engine that no game holds (tell_engines_ended_at_rest).
     void check_engines();
+    // An engine that ended while no game held it (at rest, analysing) is
+    // reaped and its slot emptied at once, which the window hears as of a
+    // failed load ("engine1name ???"), and its end is told as a crash
+    // ("telluser engine1 crashed: ..."). One whose end a game's result told
+    // (a crash that lost the game, a refusal of its position that it ended
+    // at) is only reaped, and stays in its slot until it is used again.
+    void tell_engines_ended_at_rest();
     // Against the human, engine 1 loses by going silent (silence_verdict)
     // here, and by a move that came too late (time_loss_after_move) when it
     // is played.
@@ -314,6 +323,9 @@ private:
     int m_game_number;
     // Engine 1 has been restarted after a crash in the game being played.
     bool m_engine1_restarted;
+    // For each slot, the token of the engine whose end a game's result told
+    // and whose process is reaped (BaseEngine::no_token for none).
+    std::array<std::uint64_t, 2> m_end_told{BaseEngine::no_token, BaseEngine::no_token};
     // Forgotten at the start of a tournament run.
     Chess960Warnings m_chess960_warnings;
 };

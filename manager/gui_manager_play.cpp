@@ -67,10 +67,13 @@ void GuiManager::play_human_computer()
     }
     if (m_substate == engine1_to_move && pending && engine1) {
         send("move " + m_pending.to_string());
-        send((engine1->is_white() ? "wtime " : "btime ") + clock_text(engine1->get_time_left()));
         // The engine's clock is kept as in engine games: a move that came
-        // too late loses, whatever the engine answered meanwhile.
-        if (const auto loss = time_loss_after_move(GuiEngineClock(*engine1), false)) {
+        // too late loses, whatever the engine answered meanwhile, and its
+        // clock is shown as the move found it, without the increment.
+        const auto loss = time_loss_after_move(GuiEngineClock(*engine1), false);
+        send((engine1->is_white() ? "wtime " : "btime ") +
+             clock_text(loss ? engine1->get_time_left_at_move() : engine1->get_time_left()));
+        if (loss) {
             m_pending.clear();
             finish_game(*loss);
             return;
@@ -204,6 +207,7 @@ void GuiManager::check_engines()
             send((slot == 1 ? "engine1name " : "engine2name ") + player_name(*loaded));
         }
     }
+    tell_engines_ended_at_rest();
     if (m_mode == GuiManagerMode::human_computer) {
         check_engine1_against_human();
         return;
@@ -212,8 +216,39 @@ void GuiManager::check_engines()
         return;
     }
     if (const auto verdict = engines_verdict(*engine(1), *engine(2))) {
+        // The result tells how an engine that crashed ended; it is reaped.
+        for (int slot : {1, 2}) {
+            if (engine(slot)->engine_crashed()) {
+                engine(slot)->release_lost_process();
+                m_end_told[slot - 1] = token(slot);
+            }
+        }
         m_pending.clear();
         finish_game(*verdict);
+    }
+}
+
+void GuiManager::tell_engines_ended_at_rest()
+{
+    for (int slot : {1, 2}) {
+        GuiEngine* ended = engine(slot);
+        // Engine 1 against the human is the move loop's (handle_engine1_crash),
+        // and the engines of a tournament game are the game's rules'.
+        const bool in_game =
+            tournament_game_in_progress() || (slot == 1 && m_mode == GuiManagerMode::human_computer);
+        if (!ended || in_game || !ended->engine_crashed() || m_end_told[slot - 1] == token(slot)) {
+            continue;
+        }
+        if (!ended->refusal_of_position().empty()) {
+            // It ended at its refusal, which its game told: it is reaped and
+            // started afresh when next used, as one whose crash lost a game.
+            ended->release_lost_process();
+            m_end_told[slot - 1] = token(slot);
+            continue;
+        }
+        const std::string why = ended->end_text();
+        empty_slot_for_good(slot);
+        send(with_reason("telluser engine" + std::to_string(slot) + " crashed", why));
     }
 }
 

@@ -17,7 +17,7 @@ std::string loss(const EngineClock& loser, const std::string& reason)
 
 std::optional<std::string> time_loss_after_move(const EngineClock& mover, bool ignore_time_loss)
 {
-    if (ignore_time_loss || mover.time_left() >= -move_grace_ms) {
+    if (ignore_time_loss || mover.time_left_at_move() >= -move_grace_ms) {
         return std::nullopt;
     }
     return loss(mover, "time");

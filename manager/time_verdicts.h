@@ -7,9 +7,10 @@
 
 // The clock rules of engine games, as result lines.
 //
-// After an engine's move: more than 500 ms over its time loses ("0-1 {time}"
-// for White, "1-0 {time}" for Black), unless the tournament ignores time
-// losses; exactly 500 ms over is still in time.
+// After an engine's move: more than 500 ms over the time it had when the move
+// came, before its increment, loses ("0-1 {time}" for White, "1-0 {time}" for
+// Black), unless the tournament ignores time losses; exactly 500 ms over is
+// still in time.
 std::optional<std::string> time_loss_after_move(const EngineClock& mover, bool ignore_time_loss);
 
 // On every pass of the manager, for an engine in a game in progress: the

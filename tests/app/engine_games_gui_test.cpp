@@ -163,43 +163,67 @@ TEST_F(EngineGameTest, WithSeveralLinesEachMoveCarriesTheScoreOfTheLinePlayed)
 
 // phalanx chosen as xboard version 1 refuses edit mode: asked to play a set
 // position, it is not made to move in it; the window says why, and the game
-// ends as its loss without a move (a game without a move is not saved).
+// ends as its loss without a move (a game without a move is not saved). So do
+// engines whose refusal leaves a parenthesis open, of edit mode and of
+// "setboard".
 TEST_F(EngineGameTest, AnEngineThatCannotTakeThePositionIsToldInWords)
 {
-    load_engine("load 2 filename " + torvane_test::peer_program("phalanx"));
-    send("level fixed_movetime 200");
-    probe->set_position_from_line("rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 2");
-    send("human_computer");
-    std::string words;
-    std::string result;
-    // The result's box follows at once.
-    answer_dialog("Message:", [this, &words, &result](Gtk::Dialog& dialog) {
-        auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
-        words = box.property_text().get_value() + box.property_secondary_text().get_value();
-        save_screenshot(dialog, "engine_cannot_take_the_position");
-        answer_message(result_box, &result);
-        dialog.response(Gtk::RESPONSE_OK);
-    });
-    send("go");
-    ASSERT_TRUE(run_until([this] { return !result_box.empty(); }, 20s));
-    EXPECT_EQ(words, "engine1 cannot take this position: it answered \"Illegal move: edit\"");
-    EXPECT_EQ(result_box + result, "result: 0-1");
-    EXPECT_EQ(probe->plies(), 0);
+    const std::string fen = "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 2";
+    const struct {
+        std::string load;
+        std::string refused;  // by the fake engine (mode no_edit)
+        std::string refusal;
+        std::string answered;
+    } rows[] = {
+        {"load 2 filename " + torvane_test::peer_program("phalanx"), "", "", "Illegal move: edit"},
+        {"load 2 filename " + fake_engine(""), "edit", "Illegal move (sorry :-(): ", "Illegal move (sorry :-(): edit"},
+        {"load 3 filename " + fake_engine(""), "setboard", "Error (sorry :-(): ", "Error (sorry :-(): setboard " + fen},
+    };
+    FakeEngineMode refuses("no_edit");
+    for (const auto& row : rows) {
+        setenv("TORVANE_FAKE_REFUSED", row.refused.c_str(), 1);
+        setenv("TORVANE_FAKE_REFUSAL", row.refusal.c_str(), 1);
+        setenv("TORVANE_FAKE_MOVES", "g1f3", 1);
+        load_engine(row.load);
+        unsetenv("TORVANE_FAKE_REFUSED");
+        unsetenv("TORVANE_FAKE_REFUSAL");
+        unsetenv("TORVANE_FAKE_MOVES");
+        send("level fixed_movetime 200");
+        probe->set_position_from_line(fen);
+        send("human_computer");
+        std::string words;
+        std::string result;
+        result_box.clear();
+        // The result's box follows at once.
+        answer_dialog("Message:", [this, &words, &result](Gtk::Dialog& dialog) {
+            auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
+            words = box.property_text().get_value() + box.property_secondary_text().get_value();
+            save_screenshot(dialog, "engine_cannot_take_the_position");
+            answer_message(result_box, &result);
+            dialog.response(Gtk::RESPONSE_OK);
+        });
+        send("go");
+        ASSERT_TRUE(run_until([this] { return !result_box.empty(); }, 20s)) << row.answered;
+        EXPECT_EQ(words, "engine1 cannot take this position: it answered \"" + row.answered + "\"");
+        EXPECT_EQ(result_box + result, "result: 0-1") << row.answered;
+        EXPECT_EQ(probe->plies(), 0) << row.answered;
+    }
 }
 
-// An engine that answers "isready" at once but moves 5 s after its search
-// began, on a clock of 2 s: its late move is shown, and the game ends as its
-// loss on time. Before the game from a Chess960 start, the xboard engine is
-// named as one that may not play it.
+// An engine that answers "isready" at once but moves 3.5 s after its search
+// began, on a clock of 2 s with a 2 s increment: its late move is shown, and
+// the game ends as its loss on time, judged on the clock the move came on,
+// before the increment. Before the game from a Chess960 start, the xboard
+// engine is named as one that may not play it.
 TEST_F(EngineGameTest, AnEngineThatMovesTooLateLosesOnTimeAndOneNotToldOfChess960IsNamed)
 {
     activate("Debug");
     FakeEngineMode steady("steady,legal");
-    setenv("TORVANE_FAKE_DELAY_MS", "5000", 1);
+    setenv("TORVANE_FAKE_DELAY_MS", "3500", 1);
     load_engine("load 3 filename " + fake_engine(""));
     unsetenv("TORVANE_FAKE_DELAY_MS");
     probe->set_position_from_line("4rkr1/4p1p1/8/8/8/8/8/1RB3KR w HB - 0 1");
-    send("level sudden_death 0 0:02 0");
+    send("level sudden_death 0 0:02 2");
     send("human_computer");
     std::string named;
     std::string words;
@@ -220,6 +244,27 @@ TEST_F(EngineGameTest, AnEngineThatMovesTooLateLosesOnTimeAndOneNotToldOfChess96
     EXPECT_EQ(result_box + result, "result: 0-1");
     EXPECT_EQ(probe->game().get_result(), "0-1");
     EXPECT_EQ(probe->plies(), 1) << log();
+}
+
+// An engine that ends after its handshake while nothing is asked of it is
+// told at once in a box, and the title no longer names it.
+TEST_F(EngineGameTest, AnEngineThatEndsAtRestIsToldAndNoLongerNamed)
+{
+    FakeEngineMode exits("exits_idle");
+    setenv("TORVANE_FAKE_DELAY_MS", "1500", 1);
+    load_engine("load 1 filename " + fake_engine(""));
+    unsetenv("TORVANE_FAKE_DELAY_MS");
+    EXPECT_TRUE(contains(window->get_title(), "FakeEngine")) << window->get_title();
+    std::string words;
+    answer_dialog("Message:", [&words](Gtk::Dialog& dialog) {
+        auto& box = dynamic_cast<Gtk::MessageDialog&>(dialog);
+        words = box.property_text().get_value() + box.property_secondary_text().get_value();
+        save_screenshot(dialog, "engine_ended_at_rest");
+        dialog.response(Gtk::RESPONSE_OK);
+    });
+    ASSERT_TRUE(run_until([&words] { return !words.empty(); }, 10s));
+    EXPECT_EQ(words.rfind("engine1 crashed: it ended with status 0 after \"", 0), 0u) << words;
+    EXPECT_EQ(window->get_title(), "Torvane (no engine loaded)");
 }
 
 // A move that reaches the manager while the engine thinks is refused, and the

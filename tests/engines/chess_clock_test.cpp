@@ -37,6 +37,9 @@ struct SessionCase {
     int booked;
     std::int64_t time_left;
     std::uint32_t moves_made;
+    // What the clock showed when the last move came: before its increment
+    // and the session time that move earned.
+    std::int64_t left_at_last_move;
 };
 
 void PrintTo(const SessionCase& c, std::ostream* out)
@@ -55,22 +58,24 @@ TEST_P(ChessClockSessions, Budget)
     book_moves(clock, c.booked);
     EXPECT_EQ(clock.time_left_now(), c.time_left);
     EXPECT_EQ(clock.get_moves_made(), c.moves_made);
+    EXPECT_EQ(clock.time_left_at_move(), c.left_at_last_move);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ChessClockSessions,
     ::testing::Values(
         // 40 moves: every increment and one more session.
-        SessionCase{"sessions 40 0:10 0.1", 0, 40, 10000 + 40 * 100 + 10000, 0},
-        SessionCase{"sessions 40 0:10 0.1", 0, 39, 10000 + 3900, 39},
-        SessionCase{"sessions 40 0:10 0.1", 0, 80, 10000 + 80 * 100 + 2 * 10000, 0},
+        SessionCase{"sessions 40 0:10 0.1", 0, 40, 10000 + 40 * 100 + 10000, 0, 10000 + 3900},
+        SessionCase{"sessions 40 0:10 0.1", 0, 39, 10000 + 3900, 39, 10000 + 3800},
+        SessionCase{"sessions 40 0:10 0.1", 0, 80, 10000 + 80 * 100 + 2 * 10000, 0, 10000 + 7900 + 10000},
+        SessionCase{"sessions 40 0:10 0.1", 0, 0, 10000, 0, 10000},
         // Sudden death: the session time is never added again.
-        SessionCase{"sudden_death 0 1 2", 0, 100, 60000 + 100 * 2000, 100},
+        SessionCase{"sudden_death 0 1 2", 0, 100, 60000 + 100 * 2000, 100, 60000 + 99 * 2000},
         // A game starting after 45 opening moves is 5 moves into its session:
         // 35 more moves reach the session's end.
-        SessionCase{"sessions 40 1 0", 45, 34, 60000, 39},
-        SessionCase{"sessions 40 1 0", 45, 35, 120000, 0},
-        SessionCase{"sessions 40 1 0", 80, 40, 120000, 0}));
+        SessionCase{"sessions 40 1 0", 45, 34, 60000, 39, 60000},
+        SessionCase{"sessions 40 1 0", 45, 35, 120000, 0, 60000},
+        SessionCase{"sessions 40 1 0", 80, 40, 120000, 0, 60000}));
 
 TEST(ChessClock, MovesToGoCountsDownAndWrapsForSuddenDeath)
 {

@@ -618,6 +618,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 "position_refused Illegal move (at 12:30): edit"},
                     RefusalCase{{.setboard = true}, edit_fen, "", true, "Error (bad: position): setboard " + edit_fen,
                                 "position_refused Error (bad: position): setboard " + edit_fen},
+                    // Or leave its parenthesis open.
+                    RefusalCase{{}, edit_fen, "", true, "Illegal move (sorry :-(): edit",
+                                "position_refused Illegal move (sorry :-(): edit"},
+                    RefusalCase{{.setboard = true}, edit_fen, "", true, "Error (sorry :-(): setboard " + edit_fen,
+                                "position_refused Error (sorry :-(): setboard " + edit_fen},
+                    RefusalCase{{.setboard = true, .usermove = true}, "4k3/8/8/4Pp2/8/8/8/4K3 w - f6 0 1", "e5f6", true,
+                                "Error (sorry :-(): e5f6", "position_refused Error (sorry :-(): e5f6"},
+                    RefusalCase{{}, start_fen, "e2e4", true, "Error (sorry :-(): e2e4", "resign"},
                     // gnuchess has no edit mode and says so in its own words.
                     RefusalCase{{}, edit_fen, "", true, "tellusererror command 'edit' not implemented",
                                 "position_refused tellusererror command 'edit' not implemented"},

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   XboardLineKind::refused_command},
                     AnnouncedCase{"Illegal move (at 12:30): edit", std::nullopt, XboardLineKind::refused_command},
                     AnnouncedCase{"Illegal move (bad: position): e7e5", std::nullopt, XboardLineKind::refused_move},
+                    AnnouncedCase{"Illegal move (sorry :-(): edit", std::nullopt, XboardLineKind::refused_command},
+                    AnnouncedCase{"Illegal move (sorry :-(): e7e5", std::nullopt, XboardLineKind::refused_move},
                     AnnouncedCase{"tellusererror command 'edit' not implemented", std::nullopt,
                                   XboardLineKind::refused_command},
                     AnnouncedCase{"resign", std::nullopt, XboardLineKind::resignation},
@@ -73,29 +75,39 @@ INSTANTIATE_TEST_SUITE_P(
                     AnnouncedCase{"moves 1. ... e2e4", std::nullopt, XboardLineKind::other},
                     AnnouncedCase{"", std::nullopt, XboardLineKind::other}));
 
-// What an error line names as refused: after the colon that ends its first
-// words or the reason in parentheses that follows them, else in quotes.
+// What an error line names as refused: the line sent that it ends with,
+// after a colon, whatever the reason before that colon holds; else in quotes.
 TEST(RefusedText, IsReadAfterTheColonOrInQuotes)
 {
-    const std::pair<std::string, std::string> rows[] = {
-        {"Illegal move (no matching move): Nf3 ", "Nf3"},
-        {"Error (bad: position): setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
-         "setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"},
-        {"Error (reason 1:2): edit", "edit"},
-        {"Illegal move (at 12:30): edit", "edit"},
-        {"Error (a (nested: one) reason): e2e4", "e2e4"},
-        {"Error (unknown command): level 40 5:00 0", "level 40 5:00 0"},
-        {"Error (no colon after it) edit", ""},
-        {"Invalid move: #", "#"},
-        {"Illegal move: sd 15", "sd 15"},
-        {"tellusererror command 'edit' not implemented", "edit"},
-        {"tellusererror no \"setboard\" here", "setboard"},
-        {"Illegal move", ""},
-        {"Illegal move:   ", ""},
-        {"tellusererror an 'open quote", ""},
+    const std::string fen = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1";
+    const struct {
+        std::string line;
+        std::string sent;
+        bool named;
+    } rows[] = {
+        {"Illegal move (no matching move): Nf3 ", "Nf3", true},
+        {"Error (bad: position): setboard " + fen, "setboard " + fen, true},
+        {"Error (reason 1:2): edit", "edit", true},
+        {"Illegal move (at 12:30): edit", "edit", true},
+        {"Error (a (nested: one) reason): e2e4", "e2e4", true},
+        {"Error (unknown command): level 40 5:00 0", "level 40 5:00 0", true},
+        {"Error (no colon after it) edit", "edit", false},
+        {"Invalid move: #", "#", true},
+        {"Illegal move: sd 15", "sd 15", true},
+        {"tellusererror command 'edit' not implemented", "edit", true},
+        {"tellusererror no \"setboard\" here", "setboard", true},
+        {"Illegal move", "move", false},
+        {"Illegal move:   ", "", false},
+        {"tellusererror an 'open quote", "open quote", false},
+        // A reason that leaves its parenthesis open.
+        {"Error (sorry :-(): setboard " + fen, "setboard " + fen, true},
+        {"Illegal move (sorry :-(): edit", "edit", true},
+        {"Error (sorry :-(): e5f6", "e5f6", true},
+        {"Error (sorry :-(): e5f6", "f6", false},
+        {"Illegal move: e2e4 at once", "e2e4", false},
     };
-    for (const auto& [line, named] : rows)
-        EXPECT_EQ(xboard_refused_text(line), named) << line;
+    for (const auto& row : rows)
+        EXPECT_EQ(xboard_error_names(row.line, row.sent), row.named) << row.line << " / " << row.sent;
     EXPECT_TRUE(xboard_refuses_position("tellusererror Illegal position"));
     EXPECT_TRUE(xboard_refuses_position("tellusererror illegal position: two kings"));
     EXPECT_FALSE(xboard_refuses_position("telluser Illegal position"));

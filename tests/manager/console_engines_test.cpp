@@ -179,6 +179,23 @@ TEST(ConsoleEngines, FailedLoadsSayWhatFailedAndLeaveSlotOneEmpty)
     }
 }
 
+// An engine that ends after its handshake while nothing is asked of it, in
+// UCI and in xboard, is told at once in the words of a crash, its slot
+// emptied as after a failed load, and no process of it is left, not even a
+// defunct one.
+TEST(ConsoleEngines, AnEngineThatEndsAtRestIsToldAndReapedAtOnce)
+{
+    for (const std::string protocol : {"1", "3"}) {
+        ConsoleSession console({{"TORVANE_FAKE_MODE", "exits_idle"}, {"TORVANE_FAKE_DELAY_MS", "1500"}});
+        console.send("0 load " + protocol + " filename " + ConsoleSession::fake_engine());
+        const Lines lines = console.lines_until([](const std::string& line) { return starts_with(line, "telluser"); }, 10s);
+        ASSERT_GE(lines.size(), 2u) << protocol;
+        EXPECT_EQ(lines[lines.size() - 2], "engine1name ???") << protocol;
+        EXPECT_TRUE(starts_with(lines.back(), "telluser engine1 crashed: it ended with status 0 after \"")) << lines.back();
+        EXPECT_EQ(console.children(), std::vector<pid_t>{}) << protocol;
+    }
+}
+
 TEST(ConsoleEngines, OnlyLinesOfTheEngineNowInTheSlotCount)
 {
     const std::string info = "info depth 7 score cp 3 pv e2e4";

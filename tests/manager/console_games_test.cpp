@@ -31,7 +31,8 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
         std::string result;
         std::string level = "fixed_depth 1";
         std::string modes = "";
-        std::string refusal = "";  // how no_edit refuses "edit", when not as usual
+        std::string refusal = "";  // what no_edit writes before the line it refuses, when not as usual
+        std::string refused = "";  // the line no_edit refuses, when not "edit"
     } cases[] = {
         {"fake_engine", "1", "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1a8", {}, "1-0 {White mates}"},
         {"fake_engine", "1", "r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", "a8a1", {}, "0-1 {Black mates}"},
@@ -61,17 +62,32 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
          "0-1 {engine cannot take this position: Illegal move: edit}", "fixed_depth 1", "no_edit"},
         {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
          "0-1 {engine cannot take this position: Illegal move (  \xC3\xA9  ): edit}", "fixed_depth 1", "no_edit",
-         "Illegal move (\x01\x1b\xC3\xA9\xff\xfe): edit"},
+         "Illegal move (\x01\x1b\xC3\xA9\xff\xfe): "},
         // So does one that says so in other words, as gnuchess does.
         {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
          "0-1 {engine cannot take this position: tellusererror command 'edit' not implemented}", "fixed_depth 1",
          "edit_errors"},
+        // A refusal whose reason leaves its parenthesis open: of edit mode,
+        // of "setboard" (the engine plays on from its own start), and of the
+        // user's en passant capture sent with the position it is played in.
+        {"fake_engine", "2", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", {},
+         "0-1 {engine cannot take this position: Illegal move (sorry :-(): edit}", "fixed_depth 1", "no_edit",
+         "Illegal move (sorry :-(): "},
+        {"fake_engine", "3", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", "g1f3", {},
+         "0-1 {engine cannot take this position: Error (sorry :-(): setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1}",
+         "fixed_depth 1", "no_edit", "Error (sorry :-(): ", "setboard"},
+        {"fake_engine", "3", "4k3/8/8/4Pp2/8/8/8/4K3 w - f6 0 1", "e8d7", {"e5f6"},
+         "1-0 {engine cannot take this position: Error (sorry :-(): e5f6}", "fixed_depth 1", "no_edit",
+         "Error (sorry :-(): ", "e5f6"},
     };
     for (const auto& test : cases) {
         std::map<std::string, std::string> environment = {{"TORVANE_FAKE_MOVES", test.engine_moves},
                                                           {"TORVANE_FAKE_MODE", test.modes}};
         if (!test.refusal.empty()) {
             environment["TORVANE_FAKE_REFUSAL"] = test.refusal;
+        }
+        if (!test.refused.empty()) {
+            environment["TORVANE_FAKE_REFUSED"] = test.refused;
         }
         ConsoleSession console(environment);
         console.send("0 load " + test.protocol + " filename " + ConsoleSession::fake_engine(test.program));
@@ -111,12 +127,15 @@ TEST(ConsoleGames, GamesAgainstAHumanEndWithTheirResultLines)
     }
 }
 
-// An engine that ends a moment after it refused its position, as hoichess
-// does, is told as refusing it, never as crashed; the next game is played by
-// the engine started afresh, which refuses that position in its turn.
+// An engine that ends right after it refused its position, as hoichess
+// does, is told as refusing it, never as crashed, also when its end is seen
+// before its driver has read the refusal (it wrote much before it); the next
+// game is played by the engine started afresh, which refuses that position in
+// its turn.
 TEST(ConsoleGames, AnEngineThatEndsAtItsRefusalIsToldAsRefusingItsPosition)
 {
-    ConsoleSession console(std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", "edit_ends"}});
+    ConsoleSession console(
+        std::map<std::string, std::string>{{"TORVANE_FAKE_MODE", "edit_ends,burst"}, {"TORVANE_FAKE_DELAY_MS", "0"}});
     console.send("0 load 2 filename " + ConsoleSession::fake_engine());
     console.send("0 level fixed_depth 1");
     const std::string refusal = "Error (command not implemented): edit";
@@ -176,6 +195,7 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
         int moves;
         std::string level = "fixed_depth 1";
         std::string modes = "";
+        std::string delay = "";  // of the modes slow and steady, when not as usual
     } cases[] = {
         // A mate with a queen each after six quiet plies is a mate, not an adjudicated draw.
         {"fake_engine", "h8g7 g7h8 h8g7", "fake_engine", "c7c6 c6c7 c7c1", "7Q/2q5/8/8/8/1k6/8/K7 w - -",
@@ -198,10 +218,17 @@ TEST(ConsoleGames, EngineGamesEndWithTheirResultLines)
         {"fake_engine_legal", "", "fake_engine_resign", "", "", "1-0 {black resigns}", 1},
         // An opening that is already mate is the whole game.
         {"fake_engine", "", "fake_engine", "", "k7/1Q6/1K6/8/8/8/8/8 b - -", "1-0 {White mates}", 0},
+        // A move 1.5 s after the clock ran out loses, though the increment
+        // would put the clock back above 0.
+        {"fake_engine", "e2e4", "fake_engine", "", "", "0-1 {time}", 1, "sudden_death 0 0:02 2", "steady", "3500"},
     };
     for (const auto& test : cases) {
+        std::map<std::string, std::string> environment = {{"TORVANE_FAKE_MODE", test.modes}};
+        if (!test.delay.empty()) {
+            environment["TORVANE_FAKE_DELAY_MS"] = test.delay;
+        }
         const Lines lines = one_game_match(test.white, test.white_moves, test.black, test.black_moves, test.epd,
-                                           test.level, {{"TORVANE_FAKE_MODE", test.modes}});
+                                           test.level, environment);
         EXPECT_EQ(result_lines(lines), Lines{test.result}) << test.result;
         std::size_t moves = 0;
         for (const std::string& line : lines) {
@@ -273,33 +300,40 @@ TEST(ConsoleGames, ASilentEngineLosesAtEveryLevel)
 // Engine 1 answers "isready" and "ping" at once but moves only 5 s after its
 // search began, on a clock of 2 s: against the human, in UCI and in xboard,
 // its move comes too late and loses on time, after the move and its clock
-// line have been told; the game does not go on.
+// line (the clock the move came on) have been told; the game does not go on.
+// So does one that moves 3.5 s after its search began on a clock of 2 s whose
+// 2 s increment would put it back above 0.
 TEST(ConsoleGames, AnEngineThatMovesTooLateLosesToTheHuman)
 {
     const struct {
         std::string modes;
         std::string protocol;
-    } cases[] = {{"steady,legal", "uci"}, {"steady,legal,no_uci", "xboard_v2"}};
+        std::string level = "sudden_death 0 0:02 0";
+        std::string delay = "5000";
+    } cases[] = {{"steady,legal", "uci"},
+                 {"steady,legal,no_uci", "xboard_v2"},
+                 {"steady,legal", "uci", "sudden_death 0 0:02 2", "3500"},
+                 {"steady,legal,no_uci", "xboard_v2", "sudden_death 0 0:02 2", "3500"}};
     std::vector<std::future<void>> rows;
     for (const auto& test : cases) {
         rows.push_back(std::async(std::launch::async, [&test] {
-            ConsoleSession console({{"TORVANE_FAKE_MODE", test.modes}, {"TORVANE_FAKE_DELAY_MS", "5000"}});
+            ConsoleSession console({{"TORVANE_FAKE_MODE", test.modes}, {"TORVANE_FAKE_DELAY_MS", test.delay}});
             write_engines_cfg(console, {{"Late", ConsoleSession::fake_engine(), test.protocol}});
             console.send("0 load 1 name Late");
-            console.send("0 level sudden_death 0 0:02 0");
+            console.send("0 level " + test.level);
             console.send("0 human_computer");
             console.send("0 usermove e2e4");
             const Lines lines = console.lines_until(
                 [](const std::string& line) { return line == "shout" || starts_with(line, "telluser result: "); },
                 40s);
-            ASSERT_GE(lines.size(), 3u) << test.protocol;
+            ASSERT_GE(lines.size(), 3u) << test.protocol << " " << test.level;
             const auto clock_line = std::find_if(lines.begin(), lines.end(),
                                                  [](const std::string& line) { return starts_with(line, "btime "); });
-            ASSERT_NE(clock_line, lines.end()) << test.protocol;
-            EXPECT_LT(std::stoi(clock_line->substr(6)), -500) << test.protocol;
-            EXPECT_TRUE(starts_with(*(clock_line - 1), "move ")) << test.protocol;
-            EXPECT_EQ(result_lines(lines), Lines{"1-0 {time}"}) << test.protocol;
-            EXPECT_EQ(lines.back(), "telluser result: 1-0") << test.protocol;
+            ASSERT_NE(clock_line, lines.end()) << test.protocol << " " << test.level;
+            EXPECT_LT(std::stoi(clock_line->substr(6)), -500) << test.protocol << " " << test.level;
+            EXPECT_TRUE(starts_with(*(clock_line - 1), "move ")) << test.protocol << " " << test.level;
+            EXPECT_EQ(result_lines(lines), Lines{"1-0 {time}"}) << test.protocol << " " << test.level;
+            EXPECT_EQ(lines.back(), "telluser result: 1-0") << test.protocol << " " << test.level;
         }));
     }
     for (auto& row : rows) {

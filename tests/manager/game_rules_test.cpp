@@ -76,6 +76,9 @@ public:
     {
     }
     std::int64_t time_left() const override { return m_time_left; }
+    std::int64_t time_left_at_move() const override { return m_left_at_move.value_or(m_time_left); }
+    // The engine's last move came with this much time left, before its increment.
+    void move_came_with(std::int64_t time_left) { m_left_at_move = time_left; }
     bool is_white() const override { return m_white; }
     bool crashed() const override { return m_crashed; }
     std::string end_text() override { return m_crashed ? "it ended with status 3 after \"go\"" : ""; }
@@ -98,6 +101,7 @@ private:
     std::optional<std::int64_t> m_thinking;
     bool m_unanswered;
     std::string m_refusal;
+    std::optional<std::int64_t> m_left_at_move;
 };
 
 TEST(GameRules, TimeLossBoundaries)
@@ -135,6 +139,11 @@ TEST(GameRules, TimeLossBoundaries)
     StubClock refuser(1073741824, false, true);
     refuser.refuse("Error (command not implemented): edit");
     EXPECT_EQ(engine_verdict(refuser), "1-0 {engine cannot take this position: Error (command not implemented): edit}");
+    // A move is judged on the clock it came on: 1.5 s late, it loses though
+    // its 2 s increment has put the clock back above 0.
+    StubClock late(500, true, false, "sudden_death 0 0:02 2");
+    late.move_came_with(-1500);
+    EXPECT_EQ(time_loss_after_move(late, false), "0-1 {time}");
 }
 
 // The silent-engine test at each level: 20 s past the clock, 20 s past the

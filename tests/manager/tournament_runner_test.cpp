@@ -78,37 +78,49 @@ std::string analysing_once(const std::string& dir, const std::string& moves)
 // error, and the move it found in the position it held is neither judged nor
 // played, in that game or the next, which it plays from the standard
 // position started afresh (its first move again). So does one that says so
-// in other words, as gnuchess does, in game 3. One that ends a moment after
-// its refusal loses games 4 and 5 by that refusal too: it is not kept for
-// game 5, which it would end in. The words of a refusal that hold control
-// bytes and bytes that are no UTF-8 (game 6) reach no terminal raw.
+// in other words, as gnuchess does, in game 3. One that ends at its refusal,
+// seen by the runner before its driver has read the refusal, loses games 4
+// and 5 by that refusal too: it is not kept for game 5, which it would end
+// in. So do engines whose refusal leaves a parenthesis open, of edit mode
+// (game 6) and of "setboard" (game 7). The words of a refusal that hold
+// control bytes and bytes that are no UTF-8 (game 8) reach no terminal raw.
 TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
 {
     RunnerDir dir;
     const auto without_edit = [&dir](const std::string& name, const std::string& mode,
-                                     const std::string& refusal = "Illegal move: edit") {
-        return scripted_fake_engine(dir.path(), name, "e2e4 d2d4 g1f3", "fake_engine",
-                                    {{"TORVANE_FAKE_MODE", mode}, {"TORVANE_FAKE_REFUSAL", refusal}});
+                                     std::map<std::string, std::string> more = {}) {
+        more["TORVANE_FAKE_MODE"] = mode;
+        return scripted_fake_engine(dir.path(), name, "e2e4 d2d4 g1f3", "fake_engine", more);
     };
-    write_engines_cfg(dir.path(), {{"NoEdit", without_edit("noedit", "no_edit"), "xboard_v1"},
-                                   {"Player", scripted_fake_engine(dir.path(), "player", "d7d5"), "uci"},
-                                   {"GnuEdit", without_edit("gnuedit", "edit_errors"), "xboard_v1"},
-                                   {"HoiEdit", without_edit("hoiedit", "edit_ends"), "xboard_v1"},
-                                   {"Garish", without_edit("garish", "no_edit", "Illegal move (\x1b[31mno\xff): edit"),
-                                    "xboard_v1"}});
+    const std::string sorry = "(sorry :-(): ";
+    write_engines_cfg(dir.path(),
+                      {{"NoEdit", without_edit("noedit", "no_edit"), "xboard_v1"},
+                       {"Player", scripted_fake_engine(dir.path(), "player", "d7d5"), "uci"},
+                       {"GnuEdit", without_edit("gnuedit", "edit_errors"), "xboard_v1"},
+                       {"HoiEdit", without_edit("hoiedit", "edit_ends,burst", {{"TORVANE_FAKE_DELAY_MS", "0"}}),
+                        "xboard_v1"},
+                       {"SorryEdit", without_edit("sorryedit", "no_edit", {{"TORVANE_FAKE_REFUSAL", "Illegal move " + sorry}}),
+                        "xboard_v1"},
+                       {"SorryBoard", without_edit("sorryboard", "no_edit", {{"TORVANE_FAKE_REFUSAL", "Error " + sorry},
+                                                                            {"TORVANE_FAKE_REFUSED", "setboard"}}),
+                        "xboard_v2"},
+                       {"Garish", without_edit("garish", "no_edit", {{"TORVANE_FAKE_REFUSAL", "Illegal move (\x1b[31mno\xff): "}}),
+                        "xboard_v1"}});
     const std::string suite = dir.path() + "/suite.epd";
     std::ofstream(suite) << "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq -\n"
                             "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n";
     write_tournament(dir.path(), {.event = "Refused", .level = "fixed_depth 1", .suite = suite,
-                                  .participants = {"NoEdit", "Player", "GnuEdit", "HoiEdit", "Garish"},
+                                  .participants = {"NoEdit", "Player", "GnuEdit", "HoiEdit", "SorryEdit", "SorryBoard",
+                                                   "Garish"},
                                   .games = {{"1", 1, 1, 2}, {"2", 2, 1, 2}, {"3", 1, 3, 2}, {"4", 1, 4, 2},
-                                            {"5", 1, 4, 2}, {"6", 1, 5, 2}}});
+                                            {"5", 1, 4, 2}, {"6", 1, 5, 2}, {"7", 1, 6, 2}, {"8", 1, 7, 2}}});
 
     const RunnerDir::Run run = dir.run("Refused");
     ASSERT_EQ(run.status, 0) << run.errors;
     // Player has no second move: it loses game 2 by "(none)".
     EXPECT_EQ(run.lines, (Lines{"1\tNoEdit\tPlayer\t0-1", "2\tNoEdit\tPlayer\t1-0", "3\tGnuEdit\tPlayer\t0-1",
-                                "4\tHoiEdit\tPlayer\t0-1", "5\tHoiEdit\tPlayer\t0-1", "6\tGarish\tPlayer\t0-1"}));
+                                "4\tHoiEdit\tPlayer\t0-1", "5\tHoiEdit\tPlayer\t0-1", "6\tSorryEdit\tPlayer\t0-1",
+                                "7\tSorryBoard\tPlayer\t0-1", "8\tGarish\tPlayer\t0-1"}));
     const std::string position = "rnbqkbnr/pppp1ppp/8/4p3/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 0 1";
     for (const std::string& told :
          {"NoEdit cannot take the position " + position + " (it answered \"Illegal move: edit\")",
@@ -117,14 +129,17 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
           "game 4: HoiEdit cannot take the position " + position +
               " (it answered \"Error (command not implemented): edit\")",
           std::string("game 5: HoiEdit cannot take the position"),
-          "game 6: Garish cannot take the position " + position + " (it answered \"Illegal move ( [31mno ): edit\")"})
+          "game 6: SorryEdit cannot take the position " + position + " (it answered \"Illegal move " + sorry + "edit\")",
+          "game 7: SorryBoard cannot take the position " + position + " (it answered \"Error " + sorry + "setboard " +
+              position + "\")",
+          "game 8: Garish cannot take the position " + position + " (it answered \"Illegal move ( [31mno ): edit\")"})
         EXPECT_NE(run.errors.find(told), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find_first_of("\x1b\xff"), std::string::npos) << run.errors;
     // No move of the position it held was judged, and no end was a crash.
     EXPECT_EQ(run.errors.find("illegal move"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("crashed"), std::string::npos) << run.errors;
     const Lines games = pgn_games(dir.path() + "/Refused.pgn");
-    ASSERT_EQ(games.size(), 6u);
+    ASSERT_EQ(games.size(), 8u);
     EXPECT_NE(games[0].find("{engine cannot take this position: Illegal move: edit} 0-1"), std::string::npos)
         << games[0];
     std::string third_game = games[2];
@@ -136,6 +151,14 @@ TEST(TournamentRunner, AnEngineThatCannotTakeItsPositionLosesInWords)
         EXPECT_NE(game.find("{engine cannot take this position: Error (command not implemented): edit} 0-1"),
                   std::string::npos)
             << game;
+    EXPECT_NE(games[5].find("{engine cannot take this position: Illegal move " + sorry + "edit} 0-1"),
+              std::string::npos)
+        << games[5];
+    std::string seventh_game = games[6];
+    std::replace(seventh_game.begin(), seventh_game.end(), '\n', ' ');
+    EXPECT_NE(seventh_game.find("{engine cannot take this position: Error " + sorry + "setboard " + position + "} 0-1"),
+              std::string::npos)
+        << games[6];
     Lines played;
     for (const std::string& move : moves_with_comments(games[1]))
         played.push_back(move.substr(0, move.find(' ')));
@@ -317,7 +340,9 @@ TEST(TournamentRunner, GamesEndedByEngineFaultsAndByTheOpeningItself)
 // search at once and then idles 25 s, answering "isready" meanwhile (steady).
 // An engine that keeps a core busy for 25 s without printing or reading
 // anything (busy) mates, whether it reported its search (UCI) or not
-// (xboard). The rows run side by side.
+// (xboard). One whose mate comes 1.5 s after its clock ran out loses on time,
+// though its increment would put the clock back above 0. The rows run side by
+// side.
 TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCut)
 {
     const struct {
@@ -325,6 +350,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         std::string mode;
         std::string protocol;
         std::string ending;
+        std::string delay = "25000";
     } cases[] = {
         {"fixed_movetime 100", "hold", "uci", "{time} 1-0"},
         {"fixed_depth 5", "hold", "uci", "{engine failure} 1-0"},
@@ -336,6 +362,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
         {"fixed_depth 5", "steady", "uci", "{engine failure} 1-0"},
         {"fixed_depth 5", "busy", "uci", "Black mates} 0-1"},
         {"fixed_nodes 1000", "busy,quiet", "xboard_v2", "Black mates} 0-1"},
+        {"sudden_death 0 0:02 2", "steady", "uci", "{time} 1-0", "3500"},
     };
     // Every file is written before any runner starts: a script still open
     // for writing in this process when a runner is forked could not be run.
@@ -343,7 +370,7 @@ TEST(TournamentRunner, ASilentEngineLosesAtEveryLevelAndALongHonestSearchIsNotCu
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         const std::string& dir = dirs[row].path();
         const std::map<std::string, std::string> mode = {{"TORVANE_FAKE_MODE", cases[row].mode},
-                                                         {"TORVANE_FAKE_DELAY_MS", "25000"}};
+                                                         {"TORVANE_FAKE_DELAY_MS", cases[row].delay}};
         write_engines_cfg(dir, {{"W", scripted_fake_engine(dir, "w", ""), "uci"},
                                 {"T", scripted_fake_engine(dir, "t", "d8h4", "fake_engine", mode), cases[row].protocol}});
         std::ofstream(dir + "/suite.epd") << "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq -\n";

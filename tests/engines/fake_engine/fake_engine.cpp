@@ -17,6 +17,9 @@
 //   none          answers every search with "(none)" (UCI) or resigns (xboard)
 //   resign        xboard: resigns instead of moving
 //   crash_on_go   exits when asked to search (at once, or after the delay of slow)
+//   exits_idle    exits with status 0 TORVANE_FAKE_DELAY_MS after its
+//                 handshake, whatever it is asked meanwhile, as an engine
+//                 that cannot start its threads
 //   close_input   closes its standard input after the handshake, says
 //                 "info string input closed" and exits a little later
 //   hang          ignores "quit" and the end of its input
@@ -29,7 +32,8 @@
 //                 move, as an engine that reads them only after its search
 //   no_edit       xboard: answers "edit" with "Illegal move: edit" and takes
 //                 the lines that follow it for unknown moves, as engines
-//                 without edit mode do
+//                 without edit mode do (with TORVANE_FAKE_REFUSED and
+//                 TORVANE_FAKE_REFUSAL, another line in other words)
 //   edit_errors   xboard: answers "edit" with "tellusererror command 'edit'
 //                 not implemented" and each edit-mode line that follows with
 //                 "Invalid move: LINE", as gnuchess does, playing on in the
@@ -38,6 +42,9 @@
 //                 implemented): edit" and exits with status 1
 //                 TORVANE_FAKE_DELAY_MS later, reading nothing meanwhile, as
 //                 hoichess does at once
+//   burst         xboard: writes 5000 comment lines at once before the
+//                 refusal of edit_ends, so that the engine has ended while
+//                 its driver still reads them
 //   steady        every search reports one analysis line at once and
 //                 answers after TORVANE_FAKE_DELAY_MS, reading its input
 //                 meanwhile ("isready" is answered at once, "stop" ends it)
@@ -101,8 +108,12 @@
 //                        "resign" makes an xboard engine resign
 //   TORVANE_FAKE_NAME    the name it gives ("id name", "myname"); default
 //                        "FakeEngine 1.0"
-//   TORVANE_FAKE_REFUSAL the line with which the mode no_edit refuses "edit";
-//                        default "Illegal move: edit"
+//   TORVANE_FAKE_REFUSED the first word of the lines that the mode no_edit
+//                        refuses, a move also after "usermove"; default
+//                        "edit". The engine goes on in the position it held.
+//   TORVANE_FAKE_REFUSAL what the mode no_edit writes before the line it
+//                        refuses (a move without "usermove"); default
+//                        "Illegal move: "
 //   TORVANE_FAKE_THINK_MS the thinking time its analysis lines report, in
 //                        milliseconds (UCI "time"; xboard in centiseconds,
 //                        rounded down); default 1 ms (UCI) and 0 (xboard)
@@ -158,6 +169,8 @@ bool g_force = false;
 bool g_waiting = false;
 // When the running search of mode steady answers.
 std::optional<std::chrono::steady_clock::time_point> g_answer_at;
+// When the mode exits_idle ends the engine.
+std::optional<std::chrono::steady_clock::time_point> g_exit_at;
 // Option values taken from "setoption", by name.
 std::map<std::string, std::string> g_options;
 int g_searches = 0;
@@ -179,9 +192,10 @@ bool g_editing = false;
 bool g_edit_white = true;
 std::string g_edit_board;
 
-// What it calls itself, and how no_edit refuses "edit".
+// What it calls itself, and what no_edit refuses and how.
 std::string g_name = "FakeEngine 1.0";
-std::string g_refusal = "Illegal move: edit";
+std::string g_refused = "edit";
+std::string g_refusal = "Illegal move: ";
 
 bool has_mode(const std::string& mode) { return g_modes.count(mode) != 0; }
 
@@ -270,6 +284,9 @@ void read_settings(const char* program)
     }
     if (const char* name = std::getenv("TORVANE_FAKE_NAME")) {
         g_name = name;
+    }
+    if (const char* refused = std::getenv("TORVANE_FAKE_REFUSED")) {
+        g_refused = refused;
     }
     if (const char* refusal = std::getenv("TORVANE_FAKE_REFUSAL")) {
         g_refusal = refusal;
@@ -663,9 +680,27 @@ void answer_in_time()
     }
 }
 
+// Ends the engine once the time of mode exits_idle has come, or returns
+// once input is waiting.
+void exit_in_time()
+{
+    if (!g_exit_at) {
+        return;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*g_exit_at - std::chrono::steady_clock::now());
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) == 0) {
+        std::exit(0);
+    }
+}
+
 void after_handshake()
 {
     g_handshake_done = true;
+    if (has_mode("exits_idle") && !g_exit_at) {
+        g_exit_at = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_delay_ms);
+    }
     if (has_mode("close_input")) {
         close(STDIN_FILENO);
         say("info string input closed");
@@ -745,9 +780,16 @@ bool handle(const std::string& line)
     }
     if (g_editing) {
         edit(line);
-    } else if (command == "edit" && has_mode("no_edit")) {
-        say(g_refusal);
+    } else if (has_mode("no_edit") && (command == g_refused || (command == "usermove" && rest == g_refused))) {
+        say(g_refusal + (command == "usermove" ? rest : line));
     } else if (command == "edit" && has_mode("edit_ends")) {
+        if (has_mode("burst")) {
+            std::string comments;
+            for (int i = 0; i < 5000; ++i) {
+                comments += "# burst\n";
+            }
+            put(comments);
+        }
         say("Error (command not implemented): edit");
         pause_ms(g_delay_ms);
         std::exit(1);
@@ -876,6 +918,7 @@ int main(int, char** argv)
             flood_until_input();
         }
         answer_in_time();
+        exit_in_time();
         ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
         if (n <= 0) {
             break;
