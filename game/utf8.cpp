@@ -26,6 +26,27 @@ bool is_control(char32_t value)
     return value < 0x20 || (value >= 0x7F && value <= 0x9F);
 }
 
+// The text with each byte that starts no well-formed character, and each
+// byte of a character that keeps refuses, replaced by replacement: of the
+// same length, so that places in it stay right.
+template <typename Keeps>
+std::string with_characters_replaced(std::string_view text, char replacement, Keeps keeps)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8_sequence_length(text, i);
+        if (length == 0 || !keeps(decoded(text, i, length))) {
+            kept += replacement;
+            ++i;
+        } else {
+            kept.append(text, i, length);
+            i += length;
+        }
+    }
+    return kept;
+}
+
 }
 
 std::size_t utf8_sequence_length(std::string_view text, std::size_t i)
@@ -54,34 +75,10 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i)
 
 std::string utf8_text(std::string_view text)
 {
-    std::string valid;
-    valid.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = utf8_sequence_length(text, i);
-        if (length == 0) {
-            valid += '?';
-            ++i;
-        } else {
-            valid.append(text, i, length);
-            i += length;
-        }
-    }
-    return valid;
+    return with_characters_replaced(text, '?', [](char32_t) { return true; });
 }
 
 std::string printable_text(std::string_view text)
 {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = utf8_sequence_length(text, i);
-        if (length == 0 || is_control(decoded(text, i, length))) {
-            shown += ' ';
-            ++i;
-        } else {
-            shown.append(text, i, length);
-            i += length;
-        }
-    }
-    return shown;
+    return with_characters_replaced(text, ' ', [](char32_t value) { return !is_control(value); });
 }
