@@ -29,15 +29,42 @@ bool is_move_number(const std::string& word)
     return std::all_of(word.begin(), word.end() - 1, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
+// Where the refused text of an error line may begin: after the first colon
+// that follows a reason in parentheses after the line's first words ("Error
+// (REASON): COMMAND"), whatever the reason holds, else after the line's
+// first colon. A reason whose parenthesis never closes ("Error (sorry :-():
+// edit") leaves every colon after its opening a candidate: the line sent is
+// the text after one of them.
+std::vector<std::size_t> naming_colons(const std::string& line)
+{
+    const std::size_t first_colon = line.find(':');
+    const std::size_t open = line.find('(');
+    if (first_colon == std::string::npos || open == std::string::npos || open > first_colon)
+        return {first_colon};
+    int depth = 0;
+    for (std::size_t at = open; at < line.size(); ++at) {
+        if (line[at] == '(') {
+            ++depth;
+        } else if (line[at] == ')' && --depth == 0) {
+            return {line.find(':', at + 1)};
+        }
+    }
+    std::vector<std::size_t> colons;
+    for (std::size_t colon = first_colon; colon != std::string::npos; colon = line.find(':', colon + 1))
+        colons.push_back(colon);
+    return colons;
+}
+
 // The texts an error line may name as refused, without the blanks around
-// them: what follows each of its colons, or in a line without a colon the
+// them: what follows its naming colons, or in a line without a colon the
 // first text in quotes.
 std::vector<std::string> refused_texts(const std::string& line)
 {
     std::vector<std::string> texts;
     if (line.find(':') != std::string::npos) {
-        for (std::size_t colon = line.find(':'); colon != std::string::npos; colon = line.find(':', colon + 1))
-            texts.push_back(line.substr(colon + 1));
+        for (const std::size_t colon : naming_colons(line))
+            if (colon != std::string::npos)
+                texts.push_back(line.substr(colon + 1));
     } else if (const std::size_t open = line.find_first_of("'\""); open != std::string::npos) {
         if (const std::size_t close = line.find(line[open], open + 1); close != std::string::npos)
             texts.push_back(line.substr(open + 1, close - open - 1));
@@ -52,8 +79,7 @@ std::vector<std::string> refused_texts(const std::string& line)
 // Whether "Illegal move" names a line the driver sends that is not a move
 // ("Illegal move: sd 15", "Illegal move (unknown command): hard", "Invalid
 // move: #"): engines that read every unknown word as a move refuse commands
-// they lack so. What follows any colon counts, since the reason before the
-// one that names the line may hold colons of its own.
+// they lack so.
 bool names_a_command(const std::string& line)
 {
     static const std::set<std::string> commands = {

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   XboardLineKind::refused_command},
                     AnnouncedCase{"Illegal move (at 12:30): edit", std::nullopt, XboardLineKind::refused_command},
                     AnnouncedCase{"Illegal move (bad: position): e7e5", std::nullopt, XboardLineKind::refused_move},
+                    AnnouncedCase{"Illegal move (bad: time control): e7e5", std::nullopt, XboardLineKind::refused_move},
                     AnnouncedCase{"Illegal move (sorry :-(): edit", std::nullopt, XboardLineKind::refused_command},
                     AnnouncedCase{"Illegal move (sorry :-(): e7e5", std::nullopt, XboardLineKind::refused_move},
                     AnnouncedCase{"tellusererror command 'edit' not implemented", std::nullopt,
@@ -104,6 +105,7 @@ TEST(RefusedText, IsReadAfterTheColonOrInQuotes)
         {"Illegal move (sorry :-(): edit", "edit", true},
         {"Error (sorry :-(): e5f6", "e5f6", true},
         {"Error (sorry :-(): e5f6", "f6", false},
+        {"Error (bad: time control): e5f6", "time control): e5f6", false},
         {"Illegal move: e2e4 at once", "e2e4", false},
     };
     for (const auto& row : rows)
